@@ -1,0 +1,94 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace toad {
+
+namespace {
+
+template <class N>
+bool parseNumber(const std::string& text, N& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+} // namespace
+
+const char* CommandLine::usage() {
+    return "usage: toad [--headless --frames N] [--dt SECONDS] [--scene NAME] [--data-dir DIR] [--seed N]\n"
+           "            [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json]";
+}
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--headless") {
+            c.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            c.help = true;
+        } else if (flag == "--frames") {
+            long long n = 0;
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (!parseNumber(v, n) || n < 0) {
+                error = "--frames takes a whole number of frames, not '" + v + "'";
+                return std::nullopt;
+            }
+            c.frames = n;
+        } else if (flag == "--dt") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            float dt = 0;
+            if (!parseNumber(v, dt) || !std::isfinite(dt) || dt <= 0) {
+                error = "--dt takes a positive number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+            c.dt = dt;
+        } else if (flag == "--seed") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (!parseNumber(v, c.seed)) {
+                error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--scene") {
+            if (!value(c.scene)) {
+                return std::nullopt;
+            }
+        } else if (flag == "--data-dir" || flag == "--input" || flag == "--screenshot" || flag == "--dump-scene") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (v.empty()) {
+                error = flag + " needs a path";
+                return std::nullopt;
+            }
+            (flag == "--data-dir" ? c.dataDir : flag == "--input" ? c.input : flag == "--screenshot" ? c.screenshot : c.dumpScene) = v;
+        } else {
+            error = "unknown flag '" + flag + "'";
+            return std::nullopt;
+        }
+    }
+    if (c.headless && !c.frames) {
+        error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    return c;
+}
+
+} // namespace toad

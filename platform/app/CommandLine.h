@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace toad {
+
+// The flags of the `toad` executable:
+//   toad [--headless --frames N] [--dt S] [--scene NAME] [--data-dir DIR] [--seed N]
+//        [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json]
+struct CommandLine {
+    bool headless = false;
+    std::optional<long long> frames;
+    float dt = 1.0f / 60.0f;
+    std::string scene = "Main";
+    std::filesystem::path dataDir;
+    std::uint32_t seed = 0;
+    std::filesystem::path input;
+    std::filesystem::path screenshot;
+    std::filesystem::path dumpScene;
+    bool help = false;
+
+    // Parses arguments (without the program name). Empty optional and `error` set on a bad flag.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+};
+
+} // namespace toad

@@ -1,0 +1,288 @@
+#include "platform/app/Game.h"
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/InputScript.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneDump.h"
+#include "platform/files/DataFolder.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerInput.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace toad {
+
+namespace {
+
+constexpr int kMousePointer = -1;
+
+int fail(const std::string& message, bool showUsage = false) {
+    std::fprintf(stderr, "toad: %s\n", message.c_str());
+    if (showUsage) {
+        std::fprintf(stderr, "%s\n", CommandLine::usage());
+    }
+    return 2;
+}
+
+// Feeds one frame's scripted events: keys to the input, presses to controls found by name.
+void applyScriptedEvents(Engine& engine, const InputScript& script, long long frame) {
+    for (const InputEvent& e : script.eventsAt(frame)) {
+        switch (e.kind) {
+        case InputEvent::Kind::KeyDown:
+            engine.input().keyDown(e.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            engine.input().keyUp(e.key);
+            break;
+        case InputEvent::Kind::Press:
+        case InputEvent::Kind::Release: {
+            Object* target = engine.scene().findByName(e.target);
+            Button* button = target ? target->getComponent<Button>() : nullptr;
+            if (button == nullptr || !target->activeInHierarchy()) {
+                engine.log().warning("input file, frame " + std::to_string(frame) + ": no active control named '" +
+                                     e.target + "'");
+            } else if (e.kind == InputEvent::Kind::Press) {
+                button->press();
+            } else {
+                button->release();
+            }
+            break;
+        }
+        }
+    }
+}
+
+bool writeOutputs(Engine& engine, Renderer& renderer, const CommandLine& c) {
+    bool ok = true;
+    std::string error;
+    if (!c.screenshot.empty() && !renderer.screenshot(c.screenshot, error)) {
+        std::fprintf(stderr, "toad: %s: cannot write the screenshot: %s\n", c.screenshot.string().c_str(), error.c_str());
+        ok = false;
+    }
+    if (!c.dumpScene.empty()) {
+        const std::string dump = dumpScene(engine.scene(), engine.time().frame, engine.time().sinceLoad);
+        if (!writeFileAtomically(c.dumpScene, dump, error)) {
+            std::fprintf(stderr, "toad: %s: cannot write the scene dump: %s\n", c.dumpScene.string().c_str(),
+                         error.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script) {
+    std::string error;
+    auto renderer = Renderer::createHeadless(engine.log(), error);
+    if (!renderer) {
+        return fail("cannot start the software renderer: " + error);
+    }
+    for (long long frame = 0; frame < *c.frames; ++frame) {
+        engine.input().beginFrame();
+        applyScriptedEvents(engine, script, frame);
+        engine.frame(c.dt);
+        // Drawing changes nothing in the game, so a headless run draws only the frame it keeps.
+        if (frame + 1 == *c.frames && !c.screenshot.empty()) {
+            renderer->render(engine.scene());
+        }
+    }
+    if (*c.frames == 0 && !c.screenshot.empty()) {
+        renderer->render(engine.scene());
+    }
+    const bool written = writeOutputs(engine, *renderer, c);
+    engine.flush();
+    return written ? 0 : 1;
+}
+
+class WindowLoop {
+public:
+    WindowLoop(Engine& engine, Renderer& renderer, const CommandLine& c, const InputScript& script)
+        : m_engine(engine), m_renderer(renderer), m_options(c), m_script(script) {}
+
+    int run() {
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        long long frame = 0;
+        while (!m_quit) {
+            m_engine.input().beginFrame();
+            handleEvents();
+            if (m_quit) {
+                break;
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float real = static_cast<float>(static_cast<double>(now - last) / frequency);
+            last = now;
+            if (!m_running) {
+                SDL_Delay(50); // hidden or unfocused: no stepping, no sound
+                continue;
+            }
+            applyScriptedEvents(m_engine, m_script, frame);
+            m_engine.frame(real);
+            m_renderer.draw(m_engine.scene());
+            ++frame;
+            if (m_options.frames && frame >= *m_options.frames) {
+                break;
+            }
+            m_renderer.present();
+        }
+        m_pointers.cancelAll();
+        if (m_options.frames) {
+            writeOutputs(m_engine, m_renderer, m_options);
+            m_renderer.present();
+        }
+        m_engine.flush();
+        return 0;
+    }
+
+private:
+    void setRunning(bool running) {
+        if (running == m_running) {
+            return;
+        }
+        m_running = running;
+        m_engine.audio().setPaused(!running);
+        if (!running) {
+            m_engine.input().releaseAll();
+            m_pointers.cancelAll();
+            m_engine.flush();
+        }
+    }
+
+    void handleEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                m_quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(e.window.event);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+                    toggleFullscreen();
+                } else if (!e.key.repeat) {
+                    m_engine.input().keyDown(e.key.keysym.scancode);
+                }
+                break;
+            case SDL_KEYUP:
+                m_engine.input().keyUp(e.key.keysym.scancode);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    m_pointers.pointerDown(m_engine.scene(), kMousePointer,
+                                           m_renderer.windowToCanvas({float(e.button.x), float(e.button.y)}));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    m_pointers.pointerUp(kMousePointer, m_renderer.windowToCanvas({float(e.button.x), float(e.button.y)}));
+                }
+                break;
+            case SDL_FINGERDOWN:
+                m_pointers.pointerDown(m_engine.scene(), static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
+                                       m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));
+                break;
+            case SDL_FINGERUP:
+                m_pointers.pointerUp(static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
+                                     m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void handleWindowEvent(Uint8 event) {
+        switch (event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            setRunning(false);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setRunning(true);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            m_quit = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void toggleFullscreen() {
+        SDL_Window* window = m_renderer.window();
+        const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    Engine& m_engine;
+    Renderer& m_renderer;
+    const CommandLine& m_options;
+    const InputScript& m_script;
+    PointerInput m_pointers;
+    bool m_running = true;
+    bool m_quit = false;
+};
+
+int runWindow(Engine& engine, const CommandLine& c, const InputScript& script) {
+    std::string error;
+    auto renderer = Renderer::createWindow("Toad of the Dunes", engine.log(), error);
+    if (!renderer) {
+        return fail("cannot open a window: " + error + " (use --headless --frames N without a display)");
+    }
+    return WindowLoop(engine, *renderer, c, script).run();
+}
+
+} // namespace
+
+int runGame(const std::vector<std::string>& args) {
+    std::string error;
+    const auto options = CommandLine::parse(args, error);
+    if (!options) {
+        return fail(error, true);
+    }
+    if (options->help) {
+        std::printf("%s\n", CommandLine::usage());
+        return 0;
+    }
+    InputScript script;
+    if (!options->input.empty()) {
+        auto loaded = InputScript::load(options->input, error);
+        if (!loaded) {
+            return fail(error);
+        }
+        script = std::move(*loaded);
+    }
+    if (!options->headless && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return fail(std::string("cannot start the display: ") + SDL_GetError() +
+                    " (use --headless --frames N without a display)");
+    }
+    int code = 0;
+    {
+        EngineOptions engineOptions;
+        engineOptions.dataDir = options->dataDir;
+        engineOptions.seed = options->seed;
+        Engine engine(std::move(engineOptions));
+        if (!engine.sceneExists(options->scene)) {
+            return fail("there is no scene named '" + options->scene + "' in " + engine.scenesDir().string());
+        }
+        if (!engine.loadScene(options->scene, &error)) {
+            return fail("the scene '" + options->scene + "' is broken:\n" + error);
+        }
+        code = options->headless ? runHeadless(engine, *options, script) : runWindow(engine, *options, script);
+    }
+    SDL_Quit();
+    return code;
+}
+
+} // namespace toad

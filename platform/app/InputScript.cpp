@@ -1,0 +1,80 @@
+#include "platform/app/InputScript.h"
+
+#include "platform/files/DataFolder.h"
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+namespace toad {
+
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& fileLabel, std::string& error) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::istringstream words(line);
+        std::string frameText, verb, subject, extra;
+        words >> frameText;
+        if (frameText.empty() || frameText[0] == '#') {
+            continue;
+        }
+        words >> verb >> subject >> extra;
+        const std::string where = fileLabel + ":" + std::to_string(number) + ": ";
+        long long frame = -1;
+        const auto [end, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
+        if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0) {
+            error = where + "the line must start with a frame number, not '" + frameText + "'";
+            return std::nullopt;
+        }
+        if (subject.empty() || !extra.empty()) {
+            error = where + "expected 'FRAME VERB NAME', got '" + line + "'";
+            return std::nullopt;
+        }
+        if (verb == "down" || verb == "up") {
+            const int key = Input::keyFromName(subject);
+            if (key < 0) {
+                error = where + "unknown key '" + subject + "'";
+                return std::nullopt;
+            }
+            script.m_events.push_back({frame, verb == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key, {}});
+        } else if (verb == "press" || verb == "release") {
+            script.m_events.push_back(
+                {frame, verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release, -1, subject});
+        } else if (verb == "tap") {
+            script.m_events.push_back({frame, InputEvent::Kind::Press, -1, subject});
+            script.m_events.push_back({frame + 1, InputEvent::Kind::Release, -1, subject});
+        } else {
+            error = where + "unknown event '" + verb + "' (down, up, press, release or tap)";
+            return std::nullopt;
+        }
+    }
+    std::stable_sort(script.m_events.begin(), script.m_events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error) {
+    const auto text = readWholeFile(file, error);
+    if (!text) {
+        error = file.string() + ": cannot read the input file: " + error;
+        return std::nullopt;
+    }
+    return parse(*text, file.string(), error);
+}
+
+std::vector<InputEvent> InputScript::eventsAt(long long frame) const {
+    std::vector<InputEvent> out;
+    auto it = std::lower_bound(m_events.begin(), m_events.end(), frame,
+                               [](const InputEvent& e, long long f) { return e.frame < f; });
+    for (; it != m_events.end() && it->frame == frame; ++it) {
+        out.push_back(*it);
+    }
+    return out;
+}
+
+} // namespace toad

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace toad {
+
+// Key and control events replayed by frame, one per line:
+//   FRAME down KEY | FRAME up KEY | FRAME press OBJECT | FRAME release OBJECT | FRAME tap OBJECT
+// KEY as SDL names it ("Space"); OBJECT an on-screen control found by its object name.
+// Empty lines and lines starting with '#' are skipped. A tap presses in its frame and releases
+// in the next one.
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, Press, Release };
+    long long frame = 0;
+    Kind kind = Kind::KeyDown;
+    int key = -1;       // for key events
+    std::string target; // for control events
+};
+
+class InputScript {
+public:
+    static std::optional<InputScript> parse(const std::string& text, const std::string& fileLabel, std::string& error);
+    static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
+
+    // The events of one frame, in file order.
+    std::vector<InputEvent> eventsAt(long long frame) const;
+    const std::vector<InputEvent>& events() const { return m_events; }
+
+private:
+    std::vector<InputEvent> m_events; // ordered by frame, then file order
+};
+
+} // namespace toad

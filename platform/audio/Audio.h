@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace toad {
+
+class Log;
+
+// The sound device and the clips it plays. Without an audio device it falls back to the dummy
+// driver and stays silent; everything else works.
+//
+// Clips are files under the sounds folder (assets/sounds of the game), loaded once and kept in
+// the device's sample format. A clip at a pitch other than 1 is resampled once when first asked
+// for and kept beside the original, so playing it costs nothing more than playing the original.
+class Audio {
+  public:
+    // A clip ready to play at one pitch; owned by the Audio and alive as long as it is.
+    struct Clip;
+    // One playing sound. It reads as stopped once its sound ended or its channel went to another.
+    struct Voice {
+        int channel = -1;
+        std::uint64_t serial = 0;
+        const Clip* clip = nullptr;
+    };
+
+    // Pitches are kept within these bounds: a slower clip is a longer buffer.
+    static constexpr float kMinPitch = 0.1f;
+    static constexpr float kMaxPitch = 10.0f;
+
+    explicit Audio(const Log& log, std::filesystem::path soundsFolder = defaultSoundsFolder());
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    static std::filesystem::path defaultSoundsFolder();
+    const std::filesystem::path& soundsFolder() const;
+
+    // True when a device (real or dummy) is open; false means every call is silently ignored.
+    bool available() const;
+    // Pauses every sound while the window is hidden or unfocused; resumes after.
+    void setPaused(bool paused);
+    bool paused() const;
+
+    // The clip `name` at `pitch` (clamped to [kMinPitch, kMaxPitch]); null when the file is
+    // missing or unreadable, which is logged at error level once per file.
+    const Clip* clip(std::string_view name, float pitch = 1.0f);
+    // Seconds the clip lasts when played.
+    static double lengthOf(const Clip& clip);
+
+    // Plays a clip from its start at `volume` (clamped to [0, 1]), looping until stopped or once.
+    Voice play(const Clip& clip, float volume, bool loop);
+    void stop(Voice voice);
+    bool isPlaying(Voice voice) const;
+    void setVolume(Voice voice, float volume);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace toad

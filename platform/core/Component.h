@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+namespace toad {
+
+class AnalyticsClient;
+class Audio;
+class Clock;
+class Collider;
+class DataFolder;
+class DrawList;
+class Engine;
+class Input;
+class Log;
+class PhysicsWorld;
+class Random;
+class Scene;
+class Settings;
+
+// The base of every component. Steps are virtual; the engine keeps, per step, the list of
+// components whose type overrides it, so a step a type leaves alone costs nothing.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    std::weak_ptr<Component> weakSelf() { return weak_from_this(); }
+
+    Object& object() const { return *m_object; }
+    Scene& scene() const;
+    Engine& engine() const;
+    const TypeInfo& type() const { return *m_type; }
+    bool isRemoved() const { return m_removed; }
+    bool isActive() const { return !m_removed && m_object->activeInHierarchy(); }
+
+    // Steps.
+    virtual void onCreate() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onLateFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerLeave(Collider&) {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onRemove() {}
+    virtual void onDraw(DrawList&) {}
+
+    // Engine services.
+    Log& log() const;
+    Settings& settings() const;
+    Random& random() const;
+    const Time& time() const;
+    Input& input() const;
+    PhysicsWorld& physics() const;
+    Audio& audio() const;
+    Clock& clock() const;
+    AnalyticsClient& analytics() const;
+    const DataFolder& dataFolder() const;
+
+    // Calls `fn` after `seconds` of game time, unless this component is removed first.
+    void invoke(std::function<void()> fn, float seconds);
+    // Calls a bindable operation of this component (one without an argument) by name.
+    void invoke(std::string_view operation, float seconds);
+    void cancelInvokes();
+    // Starts a timed routine owned by this component; it runs to its first wait now.
+    void startRoutine(Routine routine);
+    void stopRoutines();
+
+    template <class T>
+    static constexpr unsigned stepsOf() {
+        return (std::is_same_v<decltype(&T::onFrame), void (Component::*)()> ? 0u : kStepFrame) |
+               (std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()> ? 0u : kStepLate) |
+               (std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()> ? 0u : kStepPhysics) |
+               (std::is_same_v<decltype(&T::onDraw), void (Component::*)(DrawList&)> ? 0u : kStepDraw);
+    }
+
+private:
+    friend class Object;
+    friend class Scene;
+    template <class T>
+    friend struct ComponentRegistrar;
+    Object* m_object = nullptr;
+    const TypeInfo* m_type = nullptr;
+    bool m_created = false;
+    bool m_started = false;
+    bool m_enabledNotified = false;
+    bool m_removed = false;
+};
+
+template <class T>
+T& Object::addComponent() {
+    return static_cast<T&>(addComponent(*TypeRegistry::instance().find(typeid(T))));
+}
+
+// Runs `fn`, catching what escapes it: the error goes to the log with the object and component,
+// the rest of that step or operation is skipped and the frame goes on.
+void runGuarded(Component& component, std::string_view what, const std::function<void()>& fn);
+
+} // namespace toad

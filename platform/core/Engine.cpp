@@ -1,0 +1,163 @@
+#include "platform/core/Engine.h"
+
+#include "platform/analytics/FileAnalyticsClient.h"
+#include "platform/audio/Audio.h"
+#include "platform/clock/Clock.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/settings/Settings.h"
+
+#include <algorithm>
+#include <random>
+
+namespace toad {
+
+namespace {
+
+std::filesystem::path chooseDataDir(const std::filesystem::path& given) {
+    std::filesystem::path root = given.empty() ? DataFolder::defaultRoot() : given;
+    std::error_code ignored;
+    std::filesystem::create_directories(root, ignored);
+    return root;
+}
+
+std::uint32_t chooseSeed(std::uint32_t given) { return given != 0 ? given : std::random_device{}(); }
+
+} // namespace
+
+Engine::Engine(EngineOptions options)
+    : m_dataFolder(chooseDataDir(options.dataDir)),
+      m_scenesDir(options.scenesDir.empty() ? std::filesystem::path(TOAD_SOURCE_DIR) / "scenes" : options.scenesDir),
+      m_random(chooseSeed(options.seed)) {
+    m_dataFolder.removeStrayTemporaries(m_log);
+    m_settings = std::make_unique<Settings>(m_dataFolder.pathOf("settings.db"), m_log);
+    m_audio = std::make_unique<Audio>(m_log);
+    m_clock = options.clock ? std::move(options.clock) : std::make_unique<SystemClock>();
+    m_analytics = options.analytics ? std::move(options.analytics)
+                                    : std::make_unique<FileAnalyticsClient>(m_dataFolder.pathOf("analytics.jsonl"));
+}
+
+Engine::~Engine() {
+    m_scene.reset();
+    flush();
+    m_analytics->waitIdle();
+}
+
+void Engine::setClock(std::unique_ptr<Clock> clock) { m_clock = std::move(clock); }
+
+void Engine::flush() { m_settings->flush(); }
+
+std::filesystem::path Engine::scenePath(std::string_view name) const {
+    return m_scenesDir / (std::string(name) + ".json");
+}
+
+bool Engine::sceneExists(std::string_view name) const {
+    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos) {
+        return false;
+    }
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(scenePath(name), ignored);
+}
+
+bool Engine::loadScene(std::string_view name, std::string* error) {
+    if (!sceneExists(name)) {
+        if (error) {
+            *error = "there is no scene named '" + std::string(name) + "' (looked for " + scenePath(name).string() + ")";
+        }
+        return false;
+    }
+    std::string readError;
+    const auto text = readWholeFile(scenePath(name), readError);
+    if (!text) {
+        if (error) {
+            *error = readError;
+        }
+        return false;
+    }
+    return replaceScene(name, *text, scenePath(name).string(), error);
+}
+
+bool Engine::loadSceneFromText(std::string_view name, std::string_view json, std::string* error) {
+    return replaceScene(name, json, std::string(name) + ".json", error);
+}
+
+bool Engine::replaceScene(std::string_view name, std::string_view json, const std::string& fileLabel,
+                          std::string* error) {
+    auto next = std::make_unique<Scene>(*this, std::string(name));
+    std::vector<std::string> errors;
+    if (!SceneLoader::load(*next, json, fileLabel, errors, m_scenesDir)) {
+        std::string message;
+        for (const auto& e : errors) {
+            message += (message.empty() ? "" : "\n") + e;
+        }
+        if (error) {
+            *error = message;
+        }
+        return false;
+    }
+    flush();
+    std::vector<std::shared_ptr<Object>> survivors;
+    if (m_scene) {
+        survivors = m_scene->takeSurvivors();
+        m_scene.reset();
+    }
+    m_scene = std::move(next);
+    m_scene->adopt(std::move(survivors));
+    m_time.sinceLoad = 0;
+    m_time.frameSinceLoad = 0;
+    m_physicsDebt = 0;
+    m_scene->createAll();
+    flush();
+    return true;
+}
+
+void Engine::requestSceneLoad(std::string_view name) {
+    if (!sceneExists(name)) {
+        m_log.error("Scene '" + std::string(name) + "' does not exist; the current scene goes on");
+        return;
+    }
+    m_requestedScene = std::string(name);
+}
+
+void Engine::runPhysicsSteps() {
+    constexpr double kStep = Time::kPhysicsStep;
+    m_physicsDebt += m_time.deltaTime;
+    const float frameDelta = m_time.deltaTime;
+    while (m_physicsDebt >= kStep - 1e-7) {
+        m_physicsDebt -= kStep;
+        m_time.deltaTime = Time::kPhysicsStep;
+        m_scene->runStep(kStepPhysics);
+        m_scene->physics().step(Time::kPhysicsStep);
+    }
+    m_time.deltaTime = frameDelta;
+}
+
+void Engine::frame(float realSeconds) {
+    if (!m_scene) {
+        return;
+    }
+    m_time.unscaledDeltaTime = std::clamp(realSeconds, 0.0f, Time::kMaxFrame);
+    m_time.deltaTime = m_time.unscaledDeltaTime * m_time.timeScale;
+    m_time.realSinceStart += m_time.unscaledDeltaTime;
+    m_time.sinceLoad += m_time.deltaTime;
+
+    m_scene->runPendingStarts();
+    runPhysicsSteps();
+    m_scene->runStep(kStepFrame);
+    m_scene->runTimers(m_time.sinceLoad);
+    m_scene->runStep(kStepLate);
+    m_scene->processRemovals();
+    ++m_time.frame;
+    ++m_time.frameSinceLoad;
+    if (m_requestedScene) {
+        const std::string name = *std::exchange(m_requestedScene, std::nullopt);
+        std::string error;
+        if (!loadScene(name, &error)) {
+            m_log.error("Scene '" + name + "' could not be loaded; the current scene goes on: " + error);
+        }
+    }
+    flush();
+}
+
+} // namespace toad

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/clock/Clock.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/files/DataFolder.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toad {
+
+class Audio;
+class Scene;
+class Settings;
+
+struct EngineOptions {
+    std::filesystem::path dataDir;   // empty: the platform's per-user folder
+    std::filesystem::path scenesDir; // empty: the game's scenes folder
+    std::uint32_t seed = 0;          // 0: a seed from the device
+    std::unique_ptr<Clock> clock;    // null: the system clock
+    std::unique_ptr<AnalyticsClient> analytics; // null: the built-in file client
+};
+
+// The engine: the current scene, the frame loop and every service components use.
+//
+// Frame order: input (fed before frame()); frame time = real time clamped to 0.1 s, times the
+// time scale; start steps of components not yet started; physics steps at 0.02 s of game time
+// (each: every physics step, the world step, trigger notifications); frame steps; due delayed
+// calls and routines; late steps; removals and a requested scene load; stored settings flushed.
+// Drawing is the caller's, after frame().
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Scenes. loadScene replaces the current scene now and reports a broken or missing file
+    // through `error`; requestSceneLoad loads at the end of the frame, and a missing scene is
+    // written to the log while the current scene goes on.
+    bool loadScene(std::string_view name, std::string* error = nullptr);
+    bool loadSceneFromText(std::string_view name, std::string_view json, std::string* error = nullptr);
+    void requestSceneLoad(std::string_view name);
+    bool sceneExists(std::string_view name) const;
+    std::filesystem::path scenePath(std::string_view name) const;
+    const std::filesystem::path& scenesDir() const { return m_scenesDir; }
+    Scene& scene() const { return *m_scene; }
+    bool hasScene() const { return m_scene != nullptr; }
+
+    // Runs one frame of `realSeconds` of real time.
+    void frame(float realSeconds);
+    const Time& time() const { return m_time; }
+    void setTimeScale(float scale) { m_time.timeScale = scale < 0 ? 0 : scale; }
+
+    // Services.
+    Log& log() { return m_log; }
+    Random& random() { return m_random; }
+    Input& input() { return m_input; }
+    Settings& settings() { return *m_settings; }
+    Audio& audio() { return *m_audio; }
+    Clock& clock() { return *m_clock; }
+    void setClock(std::unique_ptr<Clock> clock);
+    AnalyticsClient& analytics() { return *m_analytics; }
+    const DataFolder& dataFolder() const { return m_dataFolder; }
+
+    // Writes everything that must survive: the stored settings (window hidden, exit).
+    void flush();
+
+private:
+    bool replaceScene(std::string_view name, std::string_view json, const std::string& fileLabel,
+                      std::string* error);
+    void runPhysicsSteps();
+
+    Log m_log;
+    DataFolder m_dataFolder;
+    std::filesystem::path m_scenesDir;
+    Random m_random;
+    Input m_input;
+    Time m_time;
+    double m_physicsDebt = 0;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Audio> m_audio;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<AnalyticsClient> m_analytics;
+    std::unique_ptr<Scene> m_scene;
+    std::optional<std::string> m_requestedScene;
+};
+
+} // namespace toad

@@ -1,0 +1,394 @@
+#include "platform/core/SceneLoader.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+#include "platform/core/ValueCodec.h"
+#include "platform/files/DataFolder.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+namespace toad {
+
+using nlohmann::json;
+
+namespace {
+
+struct PendingFields {
+    Object* object;
+    Component* component;
+    const json* fields;
+    std::string where;
+};
+
+struct PendingCopy {
+    const json* description;
+    Object* parent;
+    int siblingIndex;
+    std::string where;
+};
+
+} // namespace
+
+class SceneBuilder {
+public:
+    SceneBuilder(Scene& scene, const std::string& file, std::vector<std::string>& errors)
+        : m_scene(scene), m_file(file), m_errors(errors),
+          m_codec([this](const std::string& id) { return resolve(id); },
+                  [this](const std::string& message) { m_errors.push_back(message); }) {}
+
+    void build(const json& root, const std::filesystem::path& includeDir) {
+        if (!root.is_object()) {
+            error(m_file + ": the scene must be a JSON object");
+            return;
+        }
+        for (const auto& [key, unused] : root.items()) {
+            if (key != "physics" && key != "templates" && key != "objects" && key != "include") {
+                error(m_file + ": unknown top-level key '" + key + "'");
+            }
+        }
+        readPhysics(root);
+        std::vector<Part> parts{{&root, m_file}};
+        readIncludes(root, includeDir, parts);
+        std::vector<PendingFields> templateFields;
+        std::vector<PendingFields> objectFields;
+        for (const Part& part : parts) {
+            m_file = part.file;
+            buildList(*part.root, "templates", &m_scene.templateRoot(), templateFields);
+            buildList(*part.root, "objects", nullptr, objectFields);
+        }
+        // Templates take their values first, so copies carry them; then the copies stand, so
+        // objects can refer to them; then everything else.
+        applyFields(templateFields);
+        for (const PendingCopy& copy : m_copies) {
+            makeCopy(copy, objectFields);
+        }
+        applyFields(objectFields);
+    }
+
+private:
+    struct Part {
+        const json* root;
+        std::string file;
+    };
+
+    // A scene may take templates and objects from part files (one level deep), named relative
+    // to the scenes folder: {"include": ["parts/MainHud.json"]}. Ids are shared by all parts.
+    void readIncludes(const json& root, const std::filesystem::path& includeDir, std::vector<Part>& parts) {
+        if (!root.contains("include")) {
+            return;
+        }
+        const json& list = root["include"];
+        if (!list.is_array()) {
+            error(m_file + ": 'include' must be a list of part files");
+            return;
+        }
+        for (const json& entry : list) {
+            const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
+            const std::filesystem::path relative(name);
+            const bool safe = !name.empty() && relative.is_relative() &&
+                              std::none_of(relative.begin(), relative.end(), [](const auto& p) { return p == ".."; });
+            if (!safe) {
+                error(m_file + ": include " + entry.dump() + " must name a file inside the scenes folder");
+                continue;
+            }
+            const std::filesystem::path path = includeDir / relative;
+            std::string readError;
+            const auto text = readWholeFile(path, readError);
+            if (!text) {
+                error(m_file + ": include '" + name + "': " + readError);
+                continue;
+            }
+            try {
+                const json& part = m_includes.emplace_back(json::parse(*text));
+                if (!part.is_object()) {
+                    error(path.string() + ": a part file must be a JSON object");
+                    continue;
+                }
+                for (const auto& [key, unused] : part.items()) {
+                    if (key != "templates" && key != "objects") {
+                        error(path.string() + ": a part file holds only 'templates' and 'objects', not '" + key + "'");
+                    }
+                }
+                parts.push_back({&part, path.string()});
+            } catch (const json::parse_error& e) {
+                error(path.string() + ": not valid JSON: " + e.what());
+            }
+        }
+    }
+
+    void error(std::string message) { m_errors.push_back(std::move(message)); }
+
+    Object* resolve(const std::string& id) {
+        auto it = m_ids.find(id);
+        return it == m_ids.end() ? nullptr : it->second;
+    }
+
+    void readPhysics(const json& root) {
+        if (!root.contains("physics")) {
+            return;
+        }
+        const json& p = root["physics"];
+        const std::string where = m_file + ": physics";
+        PhysicsSettings settings;
+        if (!p.is_object()) {
+            error(where + ": expected an object");
+            return;
+        }
+        if (p.contains("gravity")) {
+            m_codec.read(valueDesc<Vec2>(), &settings.gravity, p["gravity"], where + ".gravity");
+        }
+        if (p.contains("ignore")) {
+            const json& ignore = p["ignore"];
+            bool ok = ignore.is_array();
+            for (const json& pair : ok ? ignore : json::array()) {
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+                    !pair[1].is_number_integer() || pair[0].get<int>() < 0 || pair[0].get<int>() > 31 ||
+                    pair[1].get<int>() < 0 || pair[1].get<int>() > 31) {
+                    ok = false;
+                    break;
+                }
+                const int a = pair[0].get<int>(), b = pair[1].get<int>();
+                settings.collides[a] &= ~(1u << b);
+                settings.collides[b] &= ~(1u << a);
+            }
+            if (!ok) {
+                error(where + ".ignore: expected a list of layer pairs [a, b] from 0 to 31");
+            }
+        }
+        for (const auto& [key, unused] : p.items()) {
+            if (key != "gravity" && key != "ignore") {
+                error(where + ": unknown key '" + key + "'");
+            }
+        }
+        m_scene.setPhysics(std::make_unique<PhysicsWorld>(m_scene, settings));
+    }
+
+    void buildList(const json& root, const char* key, Object* parent, std::vector<PendingFields>& pending) {
+        if (!root.contains(key)) {
+            return;
+        }
+        if (!root[key].is_array()) {
+            error(m_file + ": '" + key + "' must be a list of objects");
+            return;
+        }
+        for (std::size_t i = 0; i < root[key].size(); ++i) {
+            buildObject(root[key][i], parent, pending, m_file + ": " + key + "[" + std::to_string(i) + "]");
+        }
+    }
+
+    static std::string label(const json& o, const std::string& fallback) {
+        if (o.is_object() && o.contains("id") && o["id"].is_string()) {
+            return "object '" + o["id"].get<std::string>() + "'";
+        }
+        if (o.is_object() && o.contains("name") && o["name"].is_string()) {
+            return "object '" + o["name"].get<std::string>() + "'";
+        }
+        return fallback;
+    }
+
+    void buildObject(const json& o, Object* parent, std::vector<PendingFields>& pending, const std::string& position) {
+        const std::string where = m_file + ": " + label(o, position.substr(m_file.size() + 2));
+        if (!o.is_object()) {
+            error(where + ": expected an object description");
+            return;
+        }
+        static const char* const keys[] = {"id",       "name",     "tag",        "layer",    "active", "position",
+                                           "rotation", "scale",    "components", "children", "copy"};
+        for (const auto& [key, unused] : o.items()) {
+            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) == std::end(keys)) {
+                error(where + ": unknown key '" + key + "'");
+            }
+        }
+        if (o.contains("copy")) {
+            const int index = static_cast<int>((parent ? parent->children() : m_scene.roots()).size());
+            m_copies.push_back({&o, parent, index, where});
+            return;
+        }
+        const std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>()
+                                 : o.contains("id") && o["id"].is_string() ? o["id"].get<std::string>()
+                                                                           : "Object";
+        Object& object = m_scene.newObject(name, parent);
+        applyIdentity(object, o, where);
+        readComponents(object, o, pending, where, false);
+        if (o.contains("children")) {
+            if (!o["children"].is_array()) {
+                error(where + ": 'children' must be a list");
+                return;
+            }
+            for (std::size_t i = 0; i < o["children"].size(); ++i) {
+                buildObject(o["children"][i], &object, pending, position + ".children[" + std::to_string(i) + "]");
+            }
+        }
+    }
+
+    void applyIdentity(Object& object, const json& o, const std::string& where) {
+        if (o.contains("id")) {
+            if (!o["id"].is_string() || o["id"].get<std::string>().empty()) {
+                error(where + ": 'id' must be a non-empty string");
+            } else {
+                const std::string id = o["id"].get<std::string>();
+                if (!m_ids.emplace(id, &object).second) {
+                    error(where + ": the id '" + id + "' is used twice");
+                }
+                object.setId(id);
+            }
+        }
+        if (o.contains("name")) {
+            o["name"].is_string() ? object.setName(o["name"].get<std::string>()) : error(where + ".name: expected a string");
+        }
+        if (o.contains("tag")) {
+            o["tag"].is_string() ? object.setTag(o["tag"].get<std::string>()) : error(where + ".tag: expected a string");
+        }
+        if (o.contains("layer")) {
+            const json& l = o["layer"];
+            l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() <= 31
+                ? object.setLayer(l.get<int>())
+                : error(where + ".layer: expected a layer from 0 to 31");
+        }
+        if (o.contains("active")) {
+            o["active"].is_boolean() ? void(object.m_activeSelf = o["active"].get<bool>())
+                                     : error(where + ".active: expected true or false");
+        }
+        if (o.contains("position")) {
+            Vec3 p;
+            m_codec.read(valueDesc<Vec3>(), &p, o["position"], where + ".position");
+            object.setLocalPosition(p);
+        }
+        if (o.contains("rotation")) {
+            o["rotation"].is_number() ? object.setLocalRotation(Quat::fromAngle(o["rotation"].get<float>()))
+                                      : error(where + ".rotation: expected degrees");
+        }
+        if (o.contains("scale")) {
+            Vec3 s{1, 1, 1};
+            if (o["scale"].is_number()) {
+                const float f = o["scale"].get<float>();
+                s = {f, f, f};
+            } else {
+                m_codec.read(valueDesc<Vec3>(), &s, o["scale"], where + ".scale");
+                if (o["scale"].is_array() && o["scale"].size() == 2) {
+                    s.z = 1;
+                }
+            }
+            object.setLocalScale(s);
+        }
+    }
+
+    // Adds the described components, or (for a copy) finds the copy's own to override.
+    void readComponents(Object& object, const json& o, std::vector<PendingFields>& pending, const std::string& where,
+                        bool overrideExisting) {
+        if (!o.contains("components")) {
+            return;
+        }
+        if (!o["components"].is_array()) {
+            error(where + ": 'components' must be a list");
+            return;
+        }
+        for (const json& c : o["components"]) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                error(where + ": a component needs a \"type\"");
+                continue;
+            }
+            const std::string typeName = c["type"].get<std::string>();
+            for (const auto& [key, unused] : c.items()) {
+                if (key != "type" && key != "fields") {
+                    error(where + " " + typeName + ": unknown key '" + key + "'");
+                }
+            }
+            const TypeInfo* type = TypeRegistry::instance().find(typeName);
+            if (type == nullptr) {
+                error(where + ": unknown component type '" + typeName + "'");
+                continue;
+            }
+            Component* component = nullptr;
+            if (overrideExisting) {
+                component = object.getComponent(*type);
+                if (component == nullptr) {
+                    error(where + ": the copy has no " + typeName + " to set");
+                    continue;
+                }
+            } else {
+                auto made = type->make();
+                component = made.get();
+                object.attachComponent(std::move(made));
+            }
+            if (c.contains("fields")) {
+                if (!c["fields"].is_object()) {
+                    error(where + " " + typeName + ": 'fields' must be an object");
+                    continue;
+                }
+                pending.push_back({&object, component, &c["fields"], where + " field '" + typeName + "."});
+            }
+        }
+    }
+
+    void applyFields(const std::vector<PendingFields>& pending) {
+        for (const PendingFields& p : pending) {
+            const TypeInfo& type = p.component->type();
+            for (const auto& [name, value] : p.fields->items()) {
+                const FieldInfo* field = type.field(name);
+                const std::string where = p.where + name + "'";
+                if (field == nullptr) {
+                    error(where + ": " + type.name + " has no such field");
+                    continue;
+                }
+                m_codec.read(*field->desc, field->access(p.component), value, where);
+            }
+        }
+    }
+
+    void makeCopy(const PendingCopy& copy, std::vector<PendingFields>& pending) {
+        const json& o = *copy.description;
+        const json& source = o["copy"];
+        if (!source.is_string() || source.get<std::string>().rfind('@', 0) != 0) {
+            error(copy.where + ".copy: expected \"@templateId\"");
+            return;
+        }
+        const std::string id = source.get<std::string>().substr(1);
+        Object* original = resolve(id);
+        if (original == nullptr) {
+            error(copy.where + ".copy: no template or object with id '" + id + "'");
+            return;
+        }
+        Object& made = m_scene.instantiate(*original, copy.parent);
+        made.setSiblingIndex(copy.siblingIndex);
+        made.setId("");
+        applyIdentity(made, o, copy.where);
+        readComponents(made, o, pending, copy.where, true);
+        if (o.contains("children")) {
+            error(copy.where + ": a copy takes its children from its template");
+        }
+    }
+
+    Scene& m_scene;
+    std::string m_file;
+    std::deque<json> m_includes;
+    std::vector<std::string>& m_errors;
+    ValueCodec m_codec;
+    std::unordered_map<std::string, Object*> m_ids;
+    std::vector<PendingCopy> m_copies;
+};
+
+bool SceneLoader::load(Scene& scene, std::string_view text, const std::string& fileLabel,
+                       std::vector<std::string>& errors, const std::filesystem::path& includeDir) {
+    const std::size_t before = errors.size();
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        errors.push_back(fileLabel + ": not valid JSON: " + e.what());
+        return false;
+    }
+    scene.m_loading = true;
+    SceneBuilder(scene, fileLabel, errors).build(root, includeDir);
+    for (Object* o : std::vector<Object*>(scene.roots())) {
+        o->refreshActiveInHierarchy(true);
+    }
+    return errors.size() == before;
+}
+
+} // namespace toad

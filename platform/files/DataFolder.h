@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toad {
+
+class Log;
+
+// The game's persistent data folder: settings database, list files, analytics log.
+class DataFolder {
+public:
+    explicit DataFolder(std::filesystem::path root);
+
+    // The platform's per-user folder for the game (SDL_GetPrefPath), created when missing.
+    static std::filesystem::path defaultRoot();
+
+    const std::filesystem::path& root() const { return m_root; }
+    std::filesystem::path pathOf(std::string_view fileName) const { return m_root / fileName; }
+
+    // Removes temporary files left by writes that a crash interrupted.
+    void removeStrayTemporaries(const Log& log) const;
+
+private:
+    std::filesystem::path m_root;
+};
+
+// Writes `bytes` to `path` so that the file is either the old one or the new one, whole:
+// a uniquely named temporary file in the same folder, fsync, rename over, folder fsync.
+// Returns false with `error` set when the write failed; the old file is then untouched.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// Reads a whole file. Empty optional when it cannot be opened; `error` says why.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& error);
+
+// The suffix marking the temporary files of writeFileAtomically.
+inline constexpr std::string_view kTemporarySuffix = ".tmp-write";
+
+} // namespace toad

@@ -1,0 +1,331 @@
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneDump.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace toad {
+
+namespace {
+std::vector<std::string> g_trace;
+}
+
+// Writes every step it runs into the trace, and takes one argument of each kind.
+class StepRecorder : public Component {
+public:
+    std::string label;
+    ObjectRef other;
+    Ref<StepRecorder> peer;
+    Event onPoke;
+    bool lastBool = false;
+    int lastInt = 0;
+    float lastFloat = 0;
+    std::string lastString;
+    ObjectRef lastObject;
+    int pokes = 0;
+    bool throwInFrame = false;
+
+    void onCreate() override { g_trace.push_back("create " + label); }
+    void onStart() override { g_trace.push_back("start " + label); }
+    void onFrame() override {
+        g_trace.push_back("frame " + label);
+        if (throwInFrame) {
+            throw std::runtime_error("broken on purpose");
+        }
+    }
+    void onLateFrame() override { g_trace.push_back("late " + label); }
+    void onPhysicsStep() override { g_trace.push_back("physics " + label); }
+    void onRemove() override { g_trace.push_back("remove " + label); }
+
+    void Poke() { ++pokes; }
+    void TakeBool(bool b) { lastBool = b; }
+    void TakeInt(int i) { lastInt = i; }
+    void TakeFloat(float f) { lastFloat = f; }
+    void TakeString(const std::string& s) { lastString = s; }
+    void TakeObject(Object* o) { lastObject = o; }
+    void FirePoke() { onPoke.fire(); }
+};
+
+TOAD_COMPONENT(StepRecorder) {
+    t.field("label", &StepRecorder::label);
+    t.field("other", &StepRecorder::other);
+    t.field("peer", &StepRecorder::peer);
+    t.field("onPoke", &StepRecorder::onPoke);
+    t.field("throwInFrame", &StepRecorder::throwInFrame);
+    t.op("Poke", &StepRecorder::Poke);
+    t.op("TakeBool", &StepRecorder::TakeBool);
+    t.op("TakeInt", &StepRecorder::TakeInt);
+    t.op("TakeFloat", &StepRecorder::TakeFloat);
+    t.op("TakeString", &StepRecorder::TakeString);
+    t.op("TakeObject", &StepRecorder::TakeObject);
+    t.op("FirePoke", &StepRecorder::FirePoke);
+}
+
+namespace {
+
+using testing::TestEngine;
+
+std::size_t countOf(const std::string& entry) { return std::count(g_trace.begin(), g_trace.end(), entry); }
+
+std::ptrdiff_t indexOf(const std::string& entry) {
+    return std::find(g_trace.begin(), g_trace.end(), entry) - g_trace.begin();
+}
+
+class EngineCore : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace.clear(); }
+    TestEngine t;
+};
+
+const char* kTwoObjects = R"({
+  "objects": [
+    {"id": "a", "components": [{"type": "StepRecorder", "fields": {"label": "A", "peer": "@b"}}]},
+    {"id": "b", "components": [{"type": "StepRecorder", "fields": {"label": "B", "other": "@a"}}]}
+  ]})";
+
+TEST_F(EngineCore, LoadRunsEveryCreationBeforeAnyStartAndStartBeforeTheFirstFrame) {
+    t.load(kTwoObjects);
+    EXPECT_LT(indexOf("create B"), indexOf("start A"));
+    EXPECT_LT(indexOf("start B"), static_cast<std::ptrdiff_t>(g_trace.size()));
+    t.step();
+    EXPECT_LT(indexOf("start B"), indexOf("frame A"));
+    EXPECT_LT(indexOf("frame B"), indexOf("late A"));
+    EXPECT_EQ(t.component<StepRecorder>("a").peer.get(), &t.component<StepRecorder>("b"));
+}
+
+TEST_F(EngineCore, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {
+    t.load(kTwoObjects);
+    t.step(60);
+    EXPECT_EQ(countOf("physics A"), 50u); // one second in steps of 0.02 s
+    t.engine().setTimeScale(0);
+    t.step(30);
+    EXPECT_EQ(countOf("physics A"), 50u);
+    EXPECT_EQ(countOf("frame A"), 90u); // frame steps still run
+    t.engine().setTimeScale(2);
+    t.step(30); // half a second of real time is one second of game time
+    EXPECT_EQ(countOf("physics A"), 100u);
+}
+
+TEST_F(EngineCore, InactiveObjectIsCreatedOnItsFirstActivation) {
+    t.load(R"({"objects": [{"id": "sleeper", "active": false,
+        "components": [{"type": "StepRecorder", "fields": {"label": "S"}}]}]})");
+    t.step(3);
+    EXPECT_EQ(countOf("create S"), 0u);
+    t.object("sleeper").setActive(true);
+    EXPECT_EQ(countOf("create S"), 1u);
+    t.step();
+    EXPECT_EQ(countOf("start S"), 1u);
+    EXPECT_EQ(countOf("frame S"), 1u);
+    t.object("sleeper").setActive(false);
+    t.object("sleeper").setActive(true);
+    t.step();
+    EXPECT_EQ(countOf("create S"), 1u);
+    EXPECT_EQ(countOf("start S"), 1u);
+}
+
+TEST_F(EngineCore, RemovalWaitsForTheEndOfTheFrameThenReferencesReadEmpty) {
+    t.load(kTwoObjects);
+    auto& b = t.component<StepRecorder>("b");
+    ObjectRef held(&t.object("a"));
+    Ref<StepRecorder> peer = b.peer;
+    t.object("a").remove();
+    EXPECT_TRUE(held); // still there within the frame
+    t.step();
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(peer);
+    EXPECT_FALSE(b.other);
+    EXPECT_EQ(countOf("remove A"), 1u);
+    EXPECT_EQ(t.scene().findById("a"), nullptr);
+}
+
+TEST_F(EngineCore, CopyRemapsInnerReferencesAndKeepsOuterOnes) {
+    t.load(R"({
+      "templates": [{"id": "tpl", "active": true, "components": [
+          {"type": "StepRecorder", "fields": {"label": "T", "other": "@tplChild", "peer": "@outside",
+           "onPoke": [{"target": "@tplChild", "component": "StepRecorder", "op": "Poke"}]}}],
+        "children": [{"id": "tplChild", "components": [{"type": "StepRecorder", "fields": {"label": "C"}}]}]}],
+      "objects": [{"id": "outside", "components": [{"type": "StepRecorder", "fields": {"label": "O"}}]}]})");
+    EXPECT_EQ(countOf("create T"), 0u); // templates never run
+    Object& copy = t.scene().instantiate(*t.scene().findTemplate("tpl"));
+    EXPECT_EQ(countOf("create T"), 1u); // at once, since the copy is active
+    auto& recorder = *copy.getComponent<StepRecorder>();
+    ASSERT_EQ(copy.children().size(), 1u);
+    EXPECT_EQ(recorder.other.get(), copy.children()[0]);
+    EXPECT_EQ(recorder.peer.get(), &t.component<StepRecorder>("outside"));
+    recorder.FirePoke();
+    EXPECT_EQ(copy.children()[0]->getComponent<StepRecorder>()->pokes, 1);
+    EXPECT_EQ(t.scene().findTemplate("tplChild")->getComponent<StepRecorder>()->pokes, 0);
+}
+
+class Waiter : public Component {
+public:
+    int calls = 0;
+    int routineSteps = 0;
+    void onStart() override {
+        invoke([this] { ++calls; }, 1.0f);
+        startRoutine(tick());
+    }
+    Routine tick() {
+        for (;;) {
+            ++routineSteps;
+            co_await WaitSeconds{0.5f};
+        }
+    }
+};
+TOAD_COMPONENT(Waiter) {}
+
+TEST_F(EngineCore, DelayedCallsAndRoutinesStandStillAtTimeScaleZero) {
+    t.load(R"({"objects": [{"id": "w", "components": [{"type": "Waiter"}]}]})");
+    auto& w = t.component<Waiter>("w");
+    EXPECT_EQ(w.routineSteps, 1);
+    t.engine().setTimeScale(0);
+    t.stepSeconds(5);
+    EXPECT_EQ(w.calls, 0);
+    EXPECT_EQ(w.routineSteps, 1);
+    t.engine().setTimeScale(1);
+    t.stepSeconds(1.05f);
+    EXPECT_EQ(w.calls, 1);
+    EXPECT_EQ(w.routineSteps, 3);
+    t.object("w").remove();
+    t.stepSeconds(2);
+    EXPECT_EQ(w.routineSteps, 3) << "a routine ends with its component";
+}
+
+TEST_F(EngineCore, SceneBoundEventsCarryEachArgumentKind) {
+    t.load(R"({"objects": [
+      {"id": "target", "components": [{"type": "StepRecorder"}]},
+      {"id": "hidden", "active": true},
+      {"id": "source", "components": [{"type": "StepRecorder", "fields": {"onPoke": [
+        {"target": "@target", "component": "StepRecorder", "op": "Poke"},
+        {"target": "@target", "component": "StepRecorder", "op": "TakeBool", "arg": true},
+        {"target": "@target", "component": "StepRecorder", "op": "TakeInt", "arg": 7},
+        {"target": "@target", "component": "StepRecorder", "op": "TakeFloat", "arg": 2.5},
+        {"target": "@target", "component": "StepRecorder", "op": "TakeString", "arg": "hello"},
+        {"target": "@target", "component": "StepRecorder", "op": "TakeObject", "arg": "@hidden"},
+        {"target": "@hidden", "op": "SetActive", "arg": false}]}}]}]})");
+    t.component<StepRecorder>("source").FirePoke();
+    const auto& target = t.component<StepRecorder>("target");
+    EXPECT_EQ(target.pokes, 1);
+    EXPECT_TRUE(target.lastBool);
+    EXPECT_EQ(target.lastInt, 7);
+    EXPECT_FLOAT_EQ(target.lastFloat, 2.5f);
+    EXPECT_EQ(target.lastString, "hello");
+    EXPECT_EQ(target.lastObject.get(), &t.object("hidden"));
+    EXPECT_FALSE(t.object("hidden").activeSelf());
+}
+
+TEST_F(EngineCore, BrokenSceneDataIsRefusedNamingFileObjectAndField) {
+    struct Case {
+        const char* json;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"id": "x", "components": [{"type": "StepRecorder", "fields": {"labl": "A"}}]}]})",
+         "object 'x' field 'StepRecorder.labl'"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "StepRecorder", "fields": {"label": 3}}]}]})",
+         "object 'x' field 'StepRecorder.label': expected a string"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "StepRecorder", "fields": {"other": "@nobody"}}]}]})",
+         "no object with id 'nobody'"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "StepRecorder", "fields": {"onPoke":
+            [{"target": "@x", "component": "StepRecorder", "op": "Fly"}]}}]}]})",
+         "has no operation 'Fly'"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "StepRecorder", "fields": {"onPoke":
+            [{"target": "@x", "component": "StepRecorder", "op": "TakeInt", "arg": "seven"}]}}]}]})",
+         "TakeInt takes an int"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "NoSuchThing"}]}]})", "unknown component type 'NoSuchThing'"},
+        {R"({"objects": [{"id": "x"}, {"id": "x"}]})", "the id 'x' is used twice"},
+        {R"({"objects": [)", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(t.engine().loadSceneFromText("Broken", c.json, &error)) << c.json;
+        EXPECT_NE(error.find("Broken.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
+TEST_F(EngineCore, AllFaultsOfOneFileAreReportedTogether) {
+    std::string error;
+    EXPECT_FALSE(t.engine().loadSceneFromText("Broken", R"({"objects": [
+        {"id": "x", "layer": 40, "components": [{"type": "StepRecorder", "fields": {"label": 1, "peer": "@y"}}]}]})",
+                                              &error));
+    EXPECT_NE(error.find("layer"), std::string::npos);
+    EXPECT_NE(error.find("StepRecorder.label"), std::string::npos);
+    EXPECT_NE(error.find("no object with id 'y'"), std::string::npos);
+}
+
+TEST_F(EngineCore, AnExceptionInAStepIsLoggedAndTheFrameGoesOn) {
+    t.load(R"({"objects": [
+      {"id": "bad", "name": "Bad", "components": [{"type": "StepRecorder", "fields": {"label": "X", "throwInFrame": true}}]},
+      {"id": "good", "components": [{"type": "StepRecorder", "fields": {"label": "G"}}]}]})");
+    t.step();
+    EXPECT_EQ(countOf("frame G"), 1u);
+    EXPECT_EQ(countOf("late X"), 1u);
+    EXPECT_TRUE(t.logged("frame step of StepRecorder on 'Bad' failed: broken on purpose"));
+}
+
+TEST_F(EngineCore, TransformsComposeAndUnparentingKeepsTheWorldPlace) {
+    t.load(R"({"objects": [{"id": "p", "position": [10, 0], "rotation": 90, "scale": 2,
+                "children": [{"id": "c", "position": [1, 0]}]}]})");
+    Object& child = t.object("c");
+    EXPECT_NEAR(child.position().x, 10, 1e-4);
+    EXPECT_NEAR(child.position().y, 2, 1e-4);
+    EXPECT_NEAR(child.rotation().angle(), 90, 1e-3);
+    child.setParent(nullptr);
+    EXPECT_NEAR(child.localPosition().y, 2, 1e-4);
+    EXPECT_NEAR(child.localScale().x, 2, 1e-4);
+    child.setParent(&t.object("p"));
+    EXPECT_NEAR(child.localPosition().x, 1, 1e-4);
+}
+
+TEST_F(EngineCore, RequestedLoadHappensAtFrameEndKeepingSurvivors) {
+    t.load(kTwoObjects);
+    t.object("a").keepAcrossLoads();
+    t.engine().requestSceneLoad("NoSuchScene");
+    EXPECT_TRUE(t.logged("Scene 'NoSuchScene' does not exist"));
+    t.step();
+    EXPECT_EQ(t.scene().name(), "Test");
+    t.load(R"({"objects": [{"id": "fresh"}]})", "Next");
+    EXPECT_EQ(t.scene().name(), "Next");
+    EXPECT_NE(t.scene().findById("a"), nullptr);
+    EXPECT_EQ(t.scene().findById("b"), nullptr);
+    t.step();
+    EXPECT_EQ(countOf("frame A"), 1u);
+}
+
+TEST_F(EngineCore, DumpHoldsEveryDeclaredFieldWithLiveValues) {
+    t.load(kTwoObjects);
+    t.component<StepRecorder>("a").label = "changed";
+    const auto dump = nlohmann::json::parse(dumpScene(t.scene(), 3, 0.5));
+    EXPECT_EQ(dump["scene"], "Test");
+    EXPECT_EQ(dump["frame"], 3);
+    const auto& a = dump["objects"][0];
+    EXPECT_EQ(a["id"], "a");
+    const auto& fields = a["components"][0]["fields"];
+    EXPECT_EQ(fields["label"], "changed");
+    EXPECT_EQ(fields["peer"], "b");
+    EXPECT_TRUE(fields["onPoke"].is_array());
+}
+
+TEST_F(EngineCore, TheSeededGeneratorRepeatsAndStaysInRange) {
+    Random a(7), b(7);
+    for (int i = 0; i < 1000; ++i) {
+        const int n = a.range(3, 9);
+        EXPECT_EQ(n, b.range(3, 9));
+        EXPECT_GE(n, 3);
+        EXPECT_LT(n, 9);
+        const float f = a.value();
+        EXPECT_EQ(f, b.value());
+        EXPECT_GE(f, 0.0f);
+        EXPECT_LT(f, 1.0f);
+    }
+    EXPECT_EQ(a.range(5, 5), 5);
+}
+
+} // namespace
+} // namespace toad
