@@ -13,7 +13,7 @@ namespace toad {
 
 // Trivial work in every step, so the benchmark measures the engine's own cost per component.
 class BenchSpinner : public Component {
-public:
+  public:
     float angle = 0;
     float speed = 1;
     int ticks = 0;
@@ -27,12 +27,14 @@ TOAD_COMPONENT(BenchSpinner) {
 }
 
 class BenchCounter : public Component {
-public:
+  public:
     int frames = 0;
     void onFrame() override { ++frames; }
     void onLateFrame() override { frames += 0; }
 };
-TOAD_COMPONENT(BenchCounter) { t.field("frames", &BenchCounter::frames); }
+TOAD_COMPONENT(BenchCounter) {
+    t.field("frames", &BenchCounter::frames);
+}
 
 namespace {
 
@@ -40,7 +42,8 @@ std::string sceneOf(int objects) {
     std::string json = R"({"objects": [)";
     for (int i = 0; i < objects; ++i) {
         json += (i ? "," : "") + std::string(R"({"id": "o)") + std::to_string(i) + R"(", "position": [)" +
-                std::to_string(i) + R"(, 0], "components": [{"type": "BenchSpinner", "fields": {"speed": 2}},)" +
+                std::to_string(i) +
+                R"(, 0], "components": [{"type": "BenchSpinner", "fields": {"speed": 2}},)" +
                 R"({"type": "BenchCounter"}]})";
     }
     return json + "]}";

@@ -42,7 +42,9 @@ void CoinCollector::ChangeCoins(int c) {
     onCoinsValueChanged.fire();
 }
 
-void CoinCollector::AddCoins(int i) { ChangeCoins(i < 0 ? i : i * coinMult); }
+void CoinCollector::AddCoins(int i) {
+    ChangeCoins(i < 0 ? i : i * coinMult);
+}
 
 void CoinCollector::onFrame() {
     m_timeLeft -= time().deltaTime;

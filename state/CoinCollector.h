@@ -12,7 +12,7 @@ class Label;
 // same id in different scenes share one balance. After each change `onCoinsValueChanged` fires;
 // once `timeLeftMax` seconds pass without a change, `onTimeLeft` fires every frame.
 class CoinCollector : public Component {
-public:
+  public:
     int coins = 0;
     bool storeCoins = false;
     int id = 0;
@@ -35,7 +35,7 @@ public:
 
     float timeLeft() const { return m_timeLeft; }
 
-private:
+  private:
     float m_timeLeft = 0;
 };
 

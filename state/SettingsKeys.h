@@ -49,12 +49,20 @@ inline constexpr StoredKey<int> currentWeight{"current_weight"};
 inline constexpr StoredKey<std::string> currentObjective{"current_objective"};
 
 // The coin balance of every wallet with this id.
-inline ComposedKey<int> coins(int walletId) { return ComposedKey<int>("Coins_" + std::to_string(walletId)); }
+inline ComposedKey<int> coins(int walletId) {
+    return ComposedKey<int>("Coins_" + std::to_string(walletId));
+}
 // A toad's upgrade level; 1 when absent, by its unlock handler.
-inline ComposedKey<int> toadLevel(int toadIndex) { return ComposedKey<int>("ToadLvl" + std::to_string(toadIndex)); }
+inline ComposedKey<int> toadLevel(int toadIndex) {
+    return ComposedKey<int>("ToadLvl" + std::to_string(toadIndex));
+}
 // 1 or absent: the toad is locked; any other value: unlocked unless the scene data locks it.
-inline ComposedKey<int> toadLock(int toadNumber) { return ComposedKey<int>("ToadLock" + std::to_string(toadNumber)); }
+inline ComposedKey<int> toadLock(int toadNumber) {
+    return ComposedKey<int>("ToadLock" + std::to_string(toadNumber));
+}
 // The task has been completed.
-inline ComposedKey<int> taskCompleted(const std::string& taskName) { return ComposedKey<int>(taskName + "_completed"); }
+inline ComposedKey<int> taskCompleted(const std::string& taskName) {
+    return ComposedKey<int>(taskName + "_completed");
+}
 
 } // namespace toad::keys

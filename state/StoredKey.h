@@ -9,11 +9,10 @@
 namespace toad {
 
 // A key of the stored settings with the one type the game uses it with.
-template <class T>
-class StoredKey {
+template <class T> class StoredKey {
     static_assert(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, std::string>);
 
-public:
+  public:
     constexpr explicit StoredKey(std::string_view name) : m_name(name) {}
 
     std::string_view name() const { return m_name; }
@@ -43,14 +42,13 @@ public:
         }
     }
 
-private:
+  private:
     std::string_view m_name;
 };
 
 // A key composed at run time ("Coins_" + id); owns its name.
-template <class T>
-class ComposedKey {
-public:
+template <class T> class ComposedKey {
+  public:
     explicit ComposedKey(std::string name) : m_name(std::move(name)) {}
     StoredKey<T> key() const { return StoredKey<T>(m_name); }
     bool exists(const Settings& s) const { return key().exists(s); }
@@ -59,7 +57,7 @@ public:
     void initialise(Settings& s, const T& initial) const { key().initialise(s, initial); }
     const std::string& name() const { return m_name; }
 
-private:
+  private:
     std::string m_name;
 };
 

@@ -7,8 +7,7 @@ namespace toad {
 
 namespace {
 
-template <class N>
-bool parseNumber(const std::string& text, N& out) {
+template <class N> bool parseNumber(const std::string& text, N& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -70,7 +69,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(c.scene)) {
                 return std::nullopt;
             }
-        } else if (flag == "--data-dir" || flag == "--input" || flag == "--screenshot" || flag == "--dump-scene") {
+        } else if (flag == "--data-dir" || flag == "--input" || flag == "--screenshot" ||
+                   flag == "--dump-scene") {
             if (!value(v)) {
                 return std::nullopt;
             }
@@ -78,7 +78,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = flag + " needs a path";
                 return std::nullopt;
             }
-            (flag == "--data-dir" ? c.dataDir : flag == "--input" ? c.input : flag == "--screenshot" ? c.screenshot : c.dumpScene) = v;
+            (flag == "--data-dir"     ? c.dataDir
+             : flag == "--input"      ? c.input
+             : flag == "--screenshot" ? c.screenshot
+                                      : c.dumpScene) = v;
         } else {
             error = "unknown flag '" + flag + "'";
             return std::nullopt;

@@ -46,8 +46,8 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
             Object* target = engine.scene().findByName(e.target);
             Button* button = target ? target->getComponent<Button>() : nullptr;
             if (button == nullptr || !target->activeInHierarchy()) {
-                engine.log().warning("input file, frame " + std::to_string(frame) + ": no active control named '" +
-                                     e.target + "'");
+                engine.log().warning("input file, frame " + std::to_string(frame) +
+                                     ": no active control named '" + e.target + "'");
             } else if (e.kind == InputEvent::Kind::Press) {
                 button->press();
             } else {
@@ -63,7 +63,8 @@ bool writeOutputs(Engine& engine, Renderer& renderer, const CommandLine& c) {
     bool ok = true;
     std::string error;
     if (!c.screenshot.empty() && !renderer.screenshot(c.screenshot, error)) {
-        std::fprintf(stderr, "toad: %s: cannot write the screenshot: %s\n", c.screenshot.string().c_str(), error.c_str());
+        std::fprintf(stderr, "toad: %s: cannot write the screenshot: %s\n", c.screenshot.string().c_str(),
+                     error.c_str());
         ok = false;
     }
     if (!c.dumpScene.empty()) {
@@ -101,7 +102,7 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
 }
 
 class WindowLoop {
-public:
+  public:
     WindowLoop(Engine& engine, Renderer& renderer, const CommandLine& c, const InputScript& script)
         : m_engine(engine), m_renderer(renderer), m_options(c), m_script(script) {}
 
@@ -140,7 +141,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     void setRunning(bool running) {
         if (running == m_running) {
             return;
@@ -182,7 +183,8 @@ private:
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    m_pointers.pointerUp(kMousePointer, m_renderer.windowToCanvas({float(e.button.x), float(e.button.y)}));
+                    m_pointers.pointerUp(kMousePointer,
+                                         m_renderer.windowToCanvas({float(e.button.x), float(e.button.y)}));
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -279,7 +281,8 @@ int runGame(const std::vector<std::string>& args) {
         if (!engine.loadScene(options->scene, &error)) {
             return fail("the scene '" + options->scene + "' is broken:\n" + error);
         }
-        code = options->headless ? runHeadless(engine, *options, script) : runWindow(engine, *options, script);
+        code =
+            options->headless ? runHeadless(engine, *options, script) : runWindow(engine, *options, script);
     }
     SDL_Quit();
     return code;

@@ -9,7 +9,8 @@
 
 namespace toad {
 
-std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& fileLabel, std::string& error) {
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& fileLabel,
+                                              std::string& error) {
     InputScript script;
     std::istringstream lines(text);
     std::string line;
@@ -41,7 +42,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                 error = where + "unknown key '" + subject + "'";
                 return std::nullopt;
             }
-            script.m_events.push_back({frame, verb == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key, {}});
+            script.m_events.push_back(
+                {frame, verb == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key, {}});
         } else if (verb == "press" || verb == "release") {
             script.m_events.push_back(
                 {frame, verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release, -1, subject});

@@ -21,15 +21,16 @@ struct InputEvent {
 };
 
 class InputScript {
-public:
-    static std::optional<InputScript> parse(const std::string& text, const std::string& fileLabel, std::string& error);
+  public:
+    static std::optional<InputScript> parse(const std::string& text, const std::string& fileLabel,
+                                            std::string& error);
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
 
     // The events of one frame, in file order.
     std::vector<InputEvent> eventsAt(long long frame) const;
     const std::vector<InputEvent>& events() const { return m_events; }
 
-private:
+  private:
     std::vector<InputEvent> m_events; // ordered by frame, then file order
 };
 

@@ -10,19 +10,43 @@ namespace toad {
 
 Component::~Component() = default;
 
-Scene& Component::scene() const { return m_object->scene(); }
-Engine& Component::engine() const { return m_object->engine(); }
+Scene& Component::scene() const {
+    return m_object->scene();
+}
+Engine& Component::engine() const {
+    return m_object->engine();
+}
 
-Log& Component::log() const { return engine().log(); }
-Settings& Component::settings() const { return engine().settings(); }
-Random& Component::random() const { return engine().random(); }
-const Time& Component::time() const { return engine().time(); }
-Input& Component::input() const { return engine().input(); }
-PhysicsWorld& Component::physics() const { return scene().physics(); }
-Audio& Component::audio() const { return engine().audio(); }
-Clock& Component::clock() const { return engine().clock(); }
-AnalyticsClient& Component::analytics() const { return engine().analytics(); }
-const DataFolder& Component::dataFolder() const { return engine().dataFolder(); }
+Log& Component::log() const {
+    return engine().log();
+}
+Settings& Component::settings() const {
+    return engine().settings();
+}
+Random& Component::random() const {
+    return engine().random();
+}
+const Time& Component::time() const {
+    return engine().time();
+}
+Input& Component::input() const {
+    return engine().input();
+}
+PhysicsWorld& Component::physics() const {
+    return scene().physics();
+}
+Audio& Component::audio() const {
+    return engine().audio();
+}
+Clock& Component::clock() const {
+    return engine().clock();
+}
+AnalyticsClient& Component::analytics() const {
+    return engine().analytics();
+}
+const DataFolder& Component::dataFolder() const {
+    return engine().dataFolder();
+}
 
 void Component::invoke(std::function<void()> fn, float seconds) {
     scene().addTimer(*this, engine().time().sinceLoad + seconds, std::move(fn));
@@ -37,11 +61,17 @@ void Component::invoke(std::string_view operation, float seconds) {
     invoke([this, op] { op->call(*this, ArgValue{}); }, seconds);
 }
 
-void Component::cancelInvokes() { scene().cancelTimers(*this); }
+void Component::cancelInvokes() {
+    scene().cancelTimers(*this);
+}
 
-void Component::startRoutine(Routine routine) { scene().addRoutine(*this, std::move(routine), engine().time().sinceLoad); }
+void Component::startRoutine(Routine routine) {
+    scene().addRoutine(*this, std::move(routine), engine().time().sinceLoad);
+}
 
-void Component::stopRoutines() { scene().cancelRoutines(*this); }
+void Component::stopRoutines() {
+    scene().cancelRoutines(*this);
+}
 
 void runGuarded(Component& component, std::string_view what, const std::function<void()>& fn) {
     try {

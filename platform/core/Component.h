@@ -29,7 +29,7 @@ class Settings;
 // The base of every component. Steps are virtual; the engine keeps, per step, the list of
 // components whose type overrides it, so a step a type leaves alone costs nothing.
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -79,19 +79,17 @@ public:
     void startRoutine(Routine routine);
     void stopRoutines();
 
-    template <class T>
-    static constexpr unsigned stepsOf() {
+    template <class T> static constexpr unsigned stepsOf() {
         return (std::is_same_v<decltype(&T::onFrame), void (Component::*)()> ? 0u : kStepFrame) |
                (std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()> ? 0u : kStepLate) |
                (std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()> ? 0u : kStepPhysics) |
                (std::is_same_v<decltype(&T::onDraw), void (Component::*)(DrawList&)> ? 0u : kStepDraw);
     }
 
-private:
+  private:
     friend class Object;
     friend class Scene;
-    template <class T>
-    friend struct ComponentRegistrar;
+    template <class T> friend struct ComponentRegistrar;
     Object* m_object = nullptr;
     const TypeInfo* m_type = nullptr;
     bool m_created = false;
@@ -100,8 +98,7 @@ private:
     bool m_removed = false;
 };
 
-template <class T>
-T& Object::addComponent() {
+template <class T> T& Object::addComponent() {
     return static_cast<T&>(addComponent(*TypeRegistry::instance().find(typeid(T))));
 }
 

@@ -22,20 +22,24 @@ std::filesystem::path chooseDataDir(const std::filesystem::path& given) {
     return root;
 }
 
-std::uint32_t chooseSeed(std::uint32_t given) { return given != 0 ? given : std::random_device{}(); }
+std::uint32_t chooseSeed(std::uint32_t given) {
+    return given != 0 ? given : std::random_device{}();
+}
 
 } // namespace
 
 Engine::Engine(EngineOptions options)
     : m_dataFolder(chooseDataDir(options.dataDir)),
-      m_scenesDir(options.scenesDir.empty() ? std::filesystem::path(TOAD_SOURCE_DIR) / "scenes" : options.scenesDir),
+      m_scenesDir(options.scenesDir.empty() ? std::filesystem::path(TOAD_SOURCE_DIR) / "scenes"
+                                            : options.scenesDir),
       m_random(chooseSeed(options.seed)) {
     m_dataFolder.removeStrayTemporaries(m_log);
     m_settings = std::make_unique<Settings>(m_dataFolder.pathOf("settings.db"), m_log);
     m_audio = std::make_unique<Audio>(m_log);
     m_clock = options.clock ? std::move(options.clock) : std::make_unique<SystemClock>();
-    m_analytics = options.analytics ? std::move(options.analytics)
-                                    : std::make_unique<FileAnalyticsClient>(m_dataFolder.pathOf("analytics.jsonl"));
+    m_analytics = options.analytics
+                      ? std::move(options.analytics)
+                      : std::make_unique<FileAnalyticsClient>(m_dataFolder.pathOf("analytics.jsonl"));
 }
 
 Engine::~Engine() {
@@ -44,16 +48,21 @@ Engine::~Engine() {
     m_analytics->waitIdle();
 }
 
-void Engine::setClock(std::unique_ptr<Clock> clock) { m_clock = std::move(clock); }
+void Engine::setClock(std::unique_ptr<Clock> clock) {
+    m_clock = std::move(clock);
+}
 
-void Engine::flush() { m_settings->flush(); }
+void Engine::flush() {
+    m_settings->flush();
+}
 
 std::filesystem::path Engine::scenePath(std::string_view name) const {
     return m_scenesDir / (std::string(name) + ".json");
 }
 
 bool Engine::sceneExists(std::string_view name) const {
-    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos) {
+    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos ||
+        name.find("..") != std::string_view::npos) {
         return false;
     }
     std::error_code ignored;
@@ -63,7 +72,8 @@ bool Engine::sceneExists(std::string_view name) const {
 bool Engine::loadScene(std::string_view name, std::string* error) {
     if (!sceneExists(name)) {
         if (error) {
-            *error = "there is no scene named '" + std::string(name) + "' (looked for " + scenePath(name).string() + ")";
+            *error = "there is no scene named '" + std::string(name) + "' (looked for " +
+                     scenePath(name).string() + ")";
         }
         return false;
     }

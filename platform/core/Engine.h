@@ -23,10 +23,10 @@ class Scene;
 class Settings;
 
 struct EngineOptions {
-    std::filesystem::path dataDir;   // empty: the platform's per-user folder
-    std::filesystem::path scenesDir; // empty: the game's scenes folder
-    std::uint32_t seed = 0;          // 0: a seed from the device
-    std::unique_ptr<Clock> clock;    // null: the system clock
+    std::filesystem::path dataDir;              // empty: the platform's per-user folder
+    std::filesystem::path scenesDir;            // empty: the game's scenes folder
+    std::uint32_t seed = 0;                     // 0: a seed from the device
+    std::unique_ptr<Clock> clock;               // null: the system clock
     std::unique_ptr<AnalyticsClient> analytics; // null: the built-in file client
 };
 
@@ -38,7 +38,7 @@ struct EngineOptions {
 // calls and routines; late steps; removals and a requested scene load; stored settings flushed.
 // Drawing is the caller's, after frame().
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -75,7 +75,7 @@ public:
     // Writes everything that must survive: the stored settings (window hidden, exit).
     void flush();
 
-private:
+  private:
     bool replaceScene(std::string_view name, std::string_view json, const std::string& fileLabel,
                       std::string* error);
     void runPhysicsSteps();

@@ -22,7 +22,7 @@ struct Action {
     ObjectRef target;
     std::string component; // type name; empty for the object's own SetActive and Remove
     std::string op;
-    ArgValue arg;          // monostate: the operation takes the event's argument or none
+    ArgValue arg; // monostate: the operation takes the event's argument or none
 
     // Resolved when the scene loads (or the action is built in code).
     const TypeInfo* componentType = nullptr;
@@ -31,7 +31,7 @@ struct Action {
 
 // A scene-bound event: a list of actions set in the scene data and fired by the game's code.
 class Event {
-public:
+  public:
     void fire() const { fire(ArgValue{}); }
     // Fires with an argument for actions whose operation takes one and that set none themselves.
     void fire(const ArgValue& argument) const;

@@ -9,11 +9,17 @@ namespace toad {
 inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
-inline float clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
+inline float clamp01(float f) {
+    return std::clamp(f, 0.0f, 1.0f);
+}
 // Linear interpolation with the factor clamped to [0, 1].
-inline float lerp(float a, float b, float f) { return a + (b - a) * clamp01(f); }
+inline float lerp(float a, float b, float f) {
+    return a + (b - a) * clamp01(f);
+}
 // Linear interpolation without clamping.
-inline float lerpUnclamped(float a, float b, float f) { return a + (b - a) * f; }
+inline float lerpUnclamped(float a, float b, float f) {
+    return a + (b - a) * f;
+}
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -121,6 +127,8 @@ struct Color {
 };
 
 // Rounds to the nearest integer, halves to the even neighbour.
-inline int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+inline int roundHalfEven(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 } // namespace toad

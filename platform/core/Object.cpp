@@ -17,7 +17,9 @@ Object::Object(Scene& scene, std::string name) : m_scene(&scene), m_name(std::mo
 
 Object::~Object() = default;
 
-Engine& Object::engine() const { return m_scene->engine(); }
+Engine& Object::engine() const {
+    return m_scene->engine();
+}
 
 std::string Object::path() const {
     if (m_parent == nullptr || m_parent == &m_scene->templateRoot()) {
@@ -51,7 +53,9 @@ void Object::refreshActiveInHierarchy(bool parentActive) {
     }
 }
 
-void Object::markTransformChanged() { m_transformVersion = ++g_transformClock; }
+void Object::markTransformChanged() {
+    m_transformVersion = ++g_transformClock;
+}
 
 std::uint64_t Object::transformVersion() const {
     std::uint64_t newest = 0;
@@ -89,17 +93,25 @@ Vec3 Object::inverseTransformPoint(Vec3 world) const {
             safeDiv(unrotated.z, m_localScale.z)};
 }
 
-Vec3 Object::position() const { return m_parent ? m_parent->transformPoint(m_localPosition) : m_localPosition; }
+Vec3 Object::position() const {
+    return m_parent ? m_parent->transformPoint(m_localPosition) : m_localPosition;
+}
 
-void Object::setPosition(Vec3 p) { setLocalPosition(m_parent ? m_parent->inverseTransformPoint(p) : p); }
+void Object::setPosition(Vec3 p) {
+    setLocalPosition(m_parent ? m_parent->inverseTransformPoint(p) : p);
+}
 
-Quat Object::rotation() const { return m_parent ? (m_parent->rotation() * m_localRotation).normalized() : m_localRotation; }
+Quat Object::rotation() const {
+    return m_parent ? (m_parent->rotation() * m_localRotation).normalized() : m_localRotation;
+}
 
 void Object::setRotation(Quat q) {
     setLocalRotation(m_parent ? m_parent->rotation().conjugate() * q : q);
 }
 
-Vec3 Object::lossyScale() const { return m_parent ? m_parent->lossyScale().scaled(m_localScale) : m_localScale; }
+Vec3 Object::lossyScale() const {
+    return m_parent ? m_parent->lossyScale().scaled(m_localScale) : m_localScale;
+}
 
 void Object::setParent(Object* parent, bool keepWorld) {
     if (parent == m_parent || parent == this || (parent && parent->isDescendantOf(*this))) {
@@ -112,7 +124,8 @@ void Object::setParent(Object* parent, bool keepWorld) {
     m_scene->addToParent(*this, parent);
     if (keepWorld) {
         m_localPosition = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;
-        m_localRotation = parent ? (parent->rotation().conjugate() * worldRotation).normalized() : worldRotation;
+        m_localRotation =
+            parent ? (parent->rotation().conjugate() * worldRotation).normalized() : worldRotation;
         const Vec3 parentScale = parent ? parent->lossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float v, float s) { return s != 0 ? v / s : v; };
         m_localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),

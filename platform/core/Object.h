@@ -18,7 +18,7 @@ struct TypeInfo;
 // A scene object: name, tag, physics layer, active flag, transform and components.
 // The scene owns it; code holds raw pointers within a step and Ref<Object> across frames.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object(Scene& scene, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -75,8 +75,7 @@ public:
     // Components.
     const std::vector<std::shared_ptr<Component>>& components() const { return m_components; }
     Component* getComponent(const TypeInfo& type) const;
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (const auto& c : m_components) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
@@ -84,8 +83,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : m_components) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -94,8 +92,7 @@ public:
         }
         return found;
     }
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (auto* t = getComponent<T>()) {
             return t;
         }
@@ -108,8 +105,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    T* getComponentInParent() const {
+    template <class T> T* getComponentInParent() const {
         for (const Object* o = this; o != nullptr; o = o->parent()) {
             if (auto* t = o->getComponent<T>()) {
                 return t;
@@ -119,8 +115,7 @@ public:
     }
     // Adds a component of a registered type; its creation step runs now when the object is active.
     Component& addComponent(const TypeInfo& type);
-    template <class T>
-    T& addComponent();
+    template <class T> T& addComponent();
 
     // Removal happens at the end of the frame; references read as empty afterwards.
     void remove();
@@ -134,7 +129,7 @@ public:
     Scene& scene() const { return *m_scene; }
     Engine& engine() const;
 
-private:
+  private:
     friend class Scene;
     friend class ObjectCopier;
     friend class SceneBuilder;

@@ -5,7 +5,8 @@
 
 namespace toad {
 
-Object& ObjectCopier::copy(const Object& original, Object* parent, const Vec3* position, const Quat* rotation) {
+Object& ObjectCopier::copy(const Object& original, Object* parent, const Vec3* position,
+                           const Quat* rotation) {
     Object& root = copyTree(original, parent);
     for (const auto& [from, to] : m_components) {
         copyFields(*from, *to);

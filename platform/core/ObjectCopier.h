@@ -14,13 +14,13 @@ struct ValueDesc;
 // Copies an object hierarchy with its components. References into the copied hierarchy are
 // pointed at the copies; references to anything outside it are kept.
 class ObjectCopier {
-public:
+  public:
     explicit ObjectCopier(Scene& scene) : m_scene(scene) {}
 
     Object& copy(const Object& original, Object* parent, const Vec3* position = nullptr,
                  const Quat* rotation = nullptr);
 
-private:
+  private:
     Object& copyTree(const Object& original, Object* parent);
     void copyFields(const Component& from, Component& to);
     void remap(const ValueDesc& desc, void* value);

@@ -7,7 +7,7 @@ namespace toad {
 
 // The engine's one random generator; tests seed it to replay a run exactly.
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 1) : m_engine(seed) {}
 
     void seed(std::uint32_t seed) { m_engine.seed(seed); }
@@ -29,7 +29,7 @@ public:
     // Uniform float in [lower, upper).
     float range(float lower, float upper) { return lower + (upper - lower) * value(); }
 
-private:
+  private:
     std::mt19937 m_engine;
 };
 

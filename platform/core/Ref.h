@@ -9,9 +9,8 @@ class Component;
 
 // A reference to a scene object or component that reads as empty once its target is removed.
 // It never dangles: the scene owns its objects and a reference only watches them.
-template <class T>
-class Ref {
-public:
+template <class T> class Ref {
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
@@ -31,7 +30,7 @@ public:
         }
     }
 
-private:
+  private:
     std::weak_ptr<T> m_target;
 };
 

@@ -25,7 +25,9 @@ TypeRegistry& TypeRegistry::instance() {
     return registry;
 }
 
-void TypeRegistry::add(std::unique_ptr<TypeInfo> type) { m_types.push_back(std::move(type)); }
+void TypeRegistry::add(std::unique_ptr<TypeInfo> type) {
+    m_types.push_back(std::move(type));
+}
 
 void TypeRegistry::addRecord(const void* key, std::unique_ptr<RecordInfo> record) {
     m_records.emplace_back(key, std::move(record));

@@ -136,7 +136,7 @@ struct TypeInfo {
 
 // The registry of every component and record type of the game and the engine.
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
 
     void add(std::unique_ptr<TypeInfo> type);
@@ -146,14 +146,13 @@ public:
     const RecordInfo* record(const void* key) const;
     std::vector<const TypeInfo*> all() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> m_types;
     std::vector<std::pair<const void*, std::unique_ptr<RecordInfo>>> m_records;
 };
 
 // The identity of a record type, usable before the type is registered.
-template <class R>
-const void* recordKey() {
+template <class R> const void* recordKey() {
     static const char key = 0;
     return &key;
 }
@@ -161,32 +160,21 @@ const void* recordKey() {
 // The names an enum's values go by in scene data, in value order from 0:
 //   TOAD_ENUM_NAMES(ShapeKind, "Polygon", "Circle", "Rectangle", "Picture");
 // Enums without names are written as their integer values.
-template <class E>
-struct EnumNames {
+template <class E> struct EnumNames {
     static std::vector<std::string> get() { return {}; }
 };
 
-template <class M>
-const ValueDesc& valueDesc();
+template <class M> const ValueDesc& valueDesc();
 
 namespace detail {
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {
-    using Element = E;
-};
+template <class T> struct IsVector : std::false_type {};
+template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type { using Element = E; };
 
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
-template <class A>
-constexpr ArgKind argKindOf() {
+template <class A> constexpr ArgKind argKindOf() {
     using D = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<D, bool>) {
         return ArgKind::Bool;
@@ -197,13 +185,13 @@ constexpr ArgKind argKindOf() {
     } else if constexpr (std::is_same_v<D, std::string>) {
         return ArgKind::String;
     } else {
-        static_assert(std::is_same_v<D, Object*>, "operation arguments are bool, int, float, string or Object*");
+        static_assert(std::is_same_v<D, Object*>,
+                      "operation arguments are bool, int, float, string or Object*");
         return ArgKind::Object;
     }
 }
 
-template <class A>
-std::remove_cvref_t<A> argAs(const ArgValue& v) {
+template <class A> std::remove_cvref_t<A> argAs(const ArgValue& v) {
     using D = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<D, Object*>) {
         const ObjectRef* r = std::get_if<ObjectRef>(&v);
@@ -220,8 +208,7 @@ std::remove_cvref_t<A> argAs(const ArgValue& v) {
 
 } // namespace detail
 
-template <class M>
-const ValueDesc& valueDesc() {
+template <class M> const ValueDesc& valueDesc() {
     static const ValueDesc desc = [] {
         ValueDesc d;
         d.assign = [](void* dst, const void* src) { *static_cast<M*>(dst) = *static_cast<const M*>(src); };
@@ -270,7 +257,9 @@ const ValueDesc& valueDesc() {
                 ref->reset(typed);
                 return true;
             };
-            d.getComponent = [](const void* field) -> Component* { return static_cast<const M*>(field)->get(); };
+            d.getComponent = [](const void* field) -> Component* {
+                return static_cast<const M*>(field)->get();
+            };
         } else if constexpr (detail::IsVector<M>::value) {
             using E = typename detail::IsVector<M>::Element;
             d.kind = ValueKind::Array;
@@ -289,28 +278,26 @@ const ValueDesc& valueDesc() {
 }
 
 // Builds the declaration of a component type T or a record type T.
-template <class T>
-class TypeBuilder {
-public:
-    explicit TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OpInfo>* ops) : m_fields(fields), m_ops(ops) {}
+template <class T> class TypeBuilder {
+  public:
+    explicit TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OpInfo>* ops)
+        : m_fields(fields), m_ops(ops) {}
 
     // Members of a base class of T are declared the same way, so derived types share them.
-    template <class M, class B>
-    TypeBuilder& field(const char* name, M B::*member) {
+    template <class M, class B> TypeBuilder& field(const char* name, M B::*member) {
         static_assert(std::is_base_of_v<B, T> || std::is_same_v<B, T>);
-        m_fields.push_back(
-            {name, &valueDesc<M>(), [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
+        m_fields.push_back({name, &valueDesc<M>(),
+                            [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
         return *this;
     }
 
-    template <class R, class B>
-    TypeBuilder& op(const char* name, R (B::*fn)()) {
-        ops().push_back({name, ArgKind::None, false, [fn](Component& c, const ArgValue&) { (static_cast<T&>(c).*fn)(); }});
+    template <class R, class B> TypeBuilder& op(const char* name, R (B::*fn)()) {
+        ops().push_back({name, ArgKind::None, false,
+                         [fn](Component& c, const ArgValue&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
-    template <class R, class B, class A>
-    TypeBuilder& op(const char* name, R (B::*fn)(A)) {
+    template <class R, class B, class A> TypeBuilder& op(const char* name, R (B::*fn)(A)) {
         ops().push_back({name, detail::argKindOf<A>(), false, [fn](Component& c, const ArgValue& v) {
                              (static_cast<T&>(c).*fn)(detail::argAs<A>(v));
                          }});
@@ -321,24 +308,24 @@ public:
     template <class R, class B, class A, class D>
     TypeBuilder& op(const char* name, R (B::*fn)(A), D fallback) {
         const std::remove_cvref_t<A> fallbackValue = fallback;
-        ops().push_back({name, detail::argKindOf<A>(), true, [fn, fallbackValue](Component& c, const ArgValue& v) {
-                             if (std::holds_alternative<std::monostate>(v)) {
-                                 (static_cast<T&>(c).*fn)(fallbackValue);
-                             } else {
-                                 (static_cast<T&>(c).*fn)(detail::argAs<A>(v));
-                             }
-                         }});
+        ops().push_back(
+            {name, detail::argKindOf<A>(), true, [fn, fallbackValue](Component& c, const ArgValue& v) {
+                 if (std::holds_alternative<std::monostate>(v)) {
+                     (static_cast<T&>(c).*fn)(fallbackValue);
+                 } else {
+                     (static_cast<T&>(c).*fn)(detail::argAs<A>(v));
+                 }
+             }});
         return *this;
     }
 
-private:
+  private:
     std::vector<OpInfo>& ops() { return *m_ops; }
     std::vector<FieldInfo>& m_fields;
     std::vector<OpInfo>* m_ops;
 };
 
-template <class T>
-struct ComponentRegistrar {
+template <class T> struct ComponentRegistrar {
     ComponentRegistrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
         auto type = std::make_unique<TypeInfo>();
         type->name = name;
@@ -357,8 +344,7 @@ struct ComponentRegistrar {
     }
 };
 
-template <class T>
-struct RecordRegistrar {
+template <class T> struct RecordRegistrar {
     RecordRegistrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
         auto record = std::make_unique<RecordInfo>();
         record->name = name;
@@ -372,16 +358,15 @@ struct RecordRegistrar {
 
 #define TOAD_COMPONENT(T)                                                                                    \
     static void toadDescribe_##T(::toad::TypeBuilder<T>& t);                                                 \
-    [[maybe_unused]] static const ::toad::ComponentRegistrar<T> toadRegistrar_##T(#T, &toadDescribe_##T);   \
+    [[maybe_unused]] static const ::toad::ComponentRegistrar<T> toadRegistrar_##T(#T, &toadDescribe_##T);    \
     static void toadDescribe_##T([[maybe_unused]] ::toad::TypeBuilder<T>& t)
 
 #define TOAD_ENUM_NAMES(E, ...)                                                                              \
-    template <>                                                                                              \
-    struct EnumNames<E> {                                                                                    \
-        static std::vector<std::string> get() { return {__VA_ARGS__}; }                                    \
+    template <> struct EnumNames<E> {                                                                        \
+        static std::vector<std::string> get() { return {__VA_ARGS__}; }                                      \
     }
 
 #define TOAD_RECORD(T)                                                                                       \
     static void toadDescribe_##T(::toad::TypeBuilder<T>& t);                                                 \
-    [[maybe_unused]] static const ::toad::RecordRegistrar<T> toadRegistrar_##T(#T, &toadDescribe_##T);      \
+    [[maybe_unused]] static const ::toad::RecordRegistrar<T> toadRegistrar_##T(#T, &toadDescribe_##T);       \
     static void toadDescribe_##T([[maybe_unused]] ::toad::TypeBuilder<T>& t)

@@ -11,12 +11,14 @@ namespace toad {
 // Start it with Component::startRoutine; it stands still while the time scale is 0 and ends
 // with its component.
 class Routine {
-public:
+  public:
     struct promise_type {
         float wait = 0;
         std::exception_ptr failure;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -50,7 +52,7 @@ public:
         return m_handle.done() ? -1.0f : m_handle.promise().wait;
     }
 
-private:
+  private:
     void destroy() {
         if (m_handle) {
             m_handle.destroy();

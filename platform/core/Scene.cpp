@@ -83,7 +83,9 @@ Scene::~Scene() {
     m_physics.reset();
 }
 
-void Scene::setPhysics(std::unique_ptr<PhysicsWorld> physics) { m_physics = std::move(physics); }
+void Scene::setPhysics(std::unique_ptr<PhysicsWorld> physics) {
+    m_physics = std::move(physics);
+}
 
 Object& Scene::newObject(std::string name, Object* parent) {
     auto object = std::make_shared<Object>(*this, std::move(name));
@@ -218,7 +220,9 @@ void Scene::runStep(StepBits step) {
     }
 }
 
-const std::vector<Component*>& Scene::stepList(StepBits step) const { return m_steps[stepIndex(step)]; }
+const std::vector<Component*>& Scene::stepList(StepBits step) const {
+    return m_steps[stepIndex(step)];
+}
 
 void Scene::addTimer(Component& owner, double due, std::function<void()> fn) {
     m_timers.push_back({owner.weakSelf(), due, m_timerSequence++, std::move(fn)});
@@ -251,8 +255,9 @@ void Scene::runTimers(double now) {
         }
         return false;
     });
-    std::sort(due.begin(), due.end(),
-              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
+    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    });
     for (Timer& t : due) {
         auto owner = t.owner.lock();
         if (owner && !owner->m_removed) {

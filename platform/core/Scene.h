@@ -18,7 +18,7 @@ class PhysicsWorld;
 
 // A loaded scene: its objects, the hidden root of its templates, and the per-step lists.
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -46,8 +46,7 @@ public:
     Object* findById(std::string_view id) const;
     Object* findTemplate(std::string_view id) const;
     // Every component of a kind on objects active in their hierarchy (templates excluded).
-    template <class T>
-    std::vector<T*> componentsOf(bool includeInactive = false) const {
+    template <class T> std::vector<T*> componentsOf(bool includeInactive = false) const {
         std::vector<T*> found;
         forEachComponent(includeInactive, [&](Component& c) {
             if (auto* t = dynamic_cast<T*>(&c)) {
@@ -56,8 +55,7 @@ public:
         });
         return found;
     }
-    template <class T>
-    T* findComponent() const {
+    template <class T> T* findComponent() const {
         T* result = nullptr;
         forEachComponent(false, [&](Component& c) {
             if (result == nullptr) {
@@ -90,7 +88,7 @@ public:
     std::vector<std::shared_ptr<Object>> takeSurvivors();
     void adopt(std::vector<std::shared_ptr<Object>> survivors);
 
-private:
+  private:
     friend class Object;
     friend class SceneLoader;
     friend class ObjectCopier;

@@ -46,7 +46,8 @@ std::string dumpScene(const Scene& scene, long long frame, double time, int inde
             objects.push_back(dumpObject(*root));
         }
     }
-    const json dump{{"scene", scene.name()}, {"frame", frame}, {"time", time}, {"objects", std::move(objects)}};
+    const json dump{
+        {"scene", scene.name()}, {"frame", frame}, {"time", time}, {"objects", std::move(objects)}};
     return dump.dump(indent);
 }
 

@@ -35,7 +35,7 @@ struct PendingCopy {
 } // namespace
 
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(Scene& scene, const std::string& file, std::vector<std::string>& errors)
         : m_scene(scene), m_file(file), m_errors(errors),
           m_codec([this](const std::string& id) { return resolve(id); },
@@ -70,7 +70,7 @@ public:
         applyFields(objectFields);
     }
 
-private:
+  private:
     struct Part {
         const json* root;
         std::string file;
@@ -90,8 +90,9 @@ private:
         for (const json& entry : list) {
             const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
             const std::filesystem::path relative(name);
-            const bool safe = !name.empty() && relative.is_relative() &&
-                              std::none_of(relative.begin(), relative.end(), [](const auto& p) { return p == ".."; });
+            const bool safe =
+                !name.empty() && relative.is_relative() &&
+                std::none_of(relative.begin(), relative.end(), [](const auto& p) { return p == ".."; });
             if (!safe) {
                 error(m_file + ": include " + entry.dump() + " must name a file inside the scenes folder");
                 continue;
@@ -111,7 +112,8 @@ private:
                 }
                 for (const auto& [key, unused] : part.items()) {
                     if (key != "templates" && key != "objects") {
-                        error(path.string() + ": a part file holds only 'templates' and 'objects', not '" + key + "'");
+                        error(path.string() + ": a part file holds only 'templates' and 'objects', not '" +
+                              key + "'");
                     }
                 }
                 parts.push_back({&part, path.string()});
@@ -191,16 +193,19 @@ private:
         return fallback;
     }
 
-    void buildObject(const json& o, Object* parent, std::vector<PendingFields>& pending, const std::string& position) {
+    void buildObject(const json& o, Object* parent, std::vector<PendingFields>& pending,
+                     const std::string& position) {
         const std::string where = m_file + ": " + label(o, position.substr(m_file.size() + 2));
         if (!o.is_object()) {
             error(where + ": expected an object description");
             return;
         }
-        static const char* const keys[] = {"id",       "name",     "tag",        "layer",    "active", "position",
-                                           "rotation", "scale",    "components", "children", "copy"};
+        static const char* const keys[] = {"id",         "name",     "tag",      "layer",
+                                           "active",     "position", "rotation", "scale",
+                                           "components", "children", "copy"};
         for (const auto& [key, unused] : o.items()) {
-            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) == std::end(keys)) {
+            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) ==
+                std::end(keys)) {
                 error(where + ": unknown key '" + key + "'");
             }
         }
@@ -210,8 +215,8 @@ private:
             return;
         }
         const std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>()
-                                 : o.contains("id") && o["id"].is_string() ? o["id"].get<std::string>()
-                                                                           : "Object";
+                                 : o.contains("id") && o["id"].is_string()   ? o["id"].get<std::string>()
+                                                                             : "Object";
         Object& object = m_scene.newObject(name, parent);
         applyIdentity(object, o, where);
         readComponents(object, o, pending, where, false);
@@ -221,7 +226,8 @@ private:
                 return;
             }
             for (std::size_t i = 0; i < o["children"].size(); ++i) {
-                buildObject(o["children"][i], &object, pending, position + ".children[" + std::to_string(i) + "]");
+                buildObject(o["children"][i], &object, pending,
+                            position + ".children[" + std::to_string(i) + "]");
             }
         }
     }
@@ -239,10 +245,12 @@ private:
             }
         }
         if (o.contains("name")) {
-            o["name"].is_string() ? object.setName(o["name"].get<std::string>()) : error(where + ".name: expected a string");
+            o["name"].is_string() ? object.setName(o["name"].get<std::string>())
+                                  : error(where + ".name: expected a string");
         }
         if (o.contains("tag")) {
-            o["tag"].is_string() ? object.setTag(o["tag"].get<std::string>()) : error(where + ".tag: expected a string");
+            o["tag"].is_string() ? object.setTag(o["tag"].get<std::string>())
+                                 : error(where + ".tag: expected a string");
         }
         if (o.contains("layer")) {
             const json& l = o["layer"];
@@ -279,8 +287,8 @@ private:
     }
 
     // Adds the described components, or (for a copy) finds the copy's own to override.
-    void readComponents(Object& object, const json& o, std::vector<PendingFields>& pending, const std::string& where,
-                        bool overrideExisting) {
+    void readComponents(Object& object, const json& o, std::vector<PendingFields>& pending,
+                        const std::string& where, bool overrideExisting) {
         if (!o.contains("components")) {
             return;
         }

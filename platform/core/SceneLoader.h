@@ -19,7 +19,7 @@ class Scene;
 // Nothing runs: the engine runs the creation and start steps once the whole scene stands.
 // Every fault is reported, each naming the file, the object and the field.
 class SceneLoader {
-public:
+  public:
     // Part files named by "include" are read from `includeDir` (the scenes folder).
     static bool load(Scene& scene, std::string_view json, const std::string& fileLabel,
                      std::vector<std::string>& errors, const std::filesystem::path& includeDir = {});

@@ -15,7 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string describe(const json& j) { return j.dump(); }
+std::string describe(const json& j) {
+    return j.dump();
+}
 
 bool readFloats(const json& j, float* out, std::size_t minCount, std::size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
@@ -82,7 +84,9 @@ std::string typeLabel(const ValueDesc& desc) {
 } // namespace
 
 void ValueCodec::read(const ValueDesc& desc, void* value, const json& j, const std::string& where) const {
-    auto fail = [&](const std::string& expected) { m_error(where + ": expected " + expected + ", got " + describe(j)); };
+    auto fail = [&](const std::string& expected) {
+        m_error(where + ": expected " + expected + ", got " + describe(j));
+    };
     switch (desc.kind) {
     case ValueKind::Bool:
         j.is_boolean() ? void(*static_cast<bool*>(value) = j.get<bool>()) : fail("true or false");
@@ -117,10 +121,12 @@ void ValueCodec::read(const ValueDesc& desc, void* value, const json& j, const s
         j.is_string() ? void(*static_cast<std::string*>(value) = j.get<std::string>()) : fail("a string");
         break;
     case ValueKind::Picture:
-        j.is_string() ? void(static_cast<Picture*>(value)->name = j.get<std::string>()) : fail("a picture name");
+        j.is_string() ? void(static_cast<Picture*>(value)->name = j.get<std::string>())
+                      : fail("a picture name");
         break;
     case ValueKind::Sound:
-        j.is_string() ? void(static_cast<SoundClip*>(value)->name = j.get<std::string>()) : fail("a sound name");
+        j.is_string() ? void(static_cast<SoundClip*>(value)->name = j.get<std::string>())
+                      : fail("a sound name");
         break;
     case ValueKind::Vec2: {
         float v[2];
@@ -129,7 +135,8 @@ void ValueCodec::read(const ValueDesc& desc, void* value, const json& j, const s
     }
     case ValueKind::Vec3: {
         float v[3] = {0, 0, 0};
-        readFloats(j, v, 2, 3) ? void(*static_cast<Vec3*>(value) = {v[0], v[1], v[2]}) : fail("[x, y] or [x, y, z]");
+        readFloats(j, v, 2, 3) ? void(*static_cast<Vec3*>(value) = {v[0], v[1], v[2]})
+                               : fail("[x, y] or [x, y, z]");
         break;
     }
     case ValueKind::Color:
@@ -173,9 +180,11 @@ void ValueCodec::read(const ValueDesc& desc, void* value, const json& j, const s
     }
 }
 
-void ValueCodec::readReference(const ValueDesc& desc, void* value, const json& j, const std::string& where) const {
+void ValueCodec::readReference(const ValueDesc& desc, void* value, const json& j,
+                               const std::string& where) const {
     if (j.is_null()) {
-        desc.kind == ValueKind::ObjectReference ? static_cast<ObjectRef*>(value)->reset() : void(desc.setComponent(value, nullptr));
+        desc.kind == ValueKind::ObjectReference ? static_cast<ObjectRef*>(value)->reset()
+                                                : void(desc.setComponent(value, nullptr));
         return;
     }
     if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0) {
@@ -305,7 +314,8 @@ void ValueCodec::readEvent(void* value, const json& j, const std::string& where)
     }
 }
 
-void ValueCodec::readRecord(const ValueDesc& desc, void* value, const json& j, const std::string& where) const {
+void ValueCodec::readRecord(const ValueDesc& desc, void* value, const json& j,
+                            const std::string& where) const {
     const RecordInfo* record = desc.record();
     if (record == nullptr) {
         m_error(where + ": record type is not declared");
@@ -316,7 +326,8 @@ void ValueCodec::readRecord(const ValueDesc& desc, void* value, const json& j, c
         return;
     }
     for (const auto& [key, fieldJson] : j.items()) {
-        auto it = std::find_if(record->fields.begin(), record->fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+        auto it = std::find_if(record->fields.begin(), record->fields.end(),
+                               [&](const FieldInfo& f) { return f.name == key; });
         if (it == record->fields.end()) {
             m_error(where + ": " + record->name + " has no field '" + key + "'");
             continue;

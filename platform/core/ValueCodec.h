@@ -12,7 +12,7 @@ struct ValueDesc;
 
 // Reads and writes field values as scene-data JSON.
 class ValueCodec {
-public:
+  public:
     // Finds the object named by "@id" in the scene being loaded.
     using Resolver = std::function<Object*(const std::string& id)>;
 
@@ -24,10 +24,12 @@ public:
     // The live value as dump JSON: references as paths of names, events as lists of actions.
     static nlohmann::json write(const ValueDesc& desc, const void* value);
 
-private:
-    void readReference(const ValueDesc& desc, void* value, const nlohmann::json& json, const std::string& where) const;
+  private:
+    void readReference(const ValueDesc& desc, void* value, const nlohmann::json& json,
+                       const std::string& where) const;
     void readEvent(void* value, const nlohmann::json& json, const std::string& where) const;
-    void readRecord(const ValueDesc& desc, void* value, const nlohmann::json& json, const std::string& where) const;
+    void readRecord(const ValueDesc& desc, void* value, const nlohmann::json& json,
+                    const std::string& where) const;
 
     Resolver m_resolve;
     std::function<void(const std::string&)> m_error;

@@ -11,7 +11,9 @@ Key Input::keyFromName(std::string_view name) {
     return code == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<Key>(code);
 }
 
-Key Input::space() { return SDL_SCANCODE_SPACE; }
+Key Input::space() {
+    return SDL_SCANCODE_SPACE;
+}
 
 void Input::keyDown(Key key) {
     if (m_held.insert(key).second) {

@@ -10,7 +10,7 @@ using Key = int;
 
 // Keys held and pressed this frame. The window, the input file and tests feed it.
 class Input {
-public:
+  public:
     static Key keyFromName(std::string_view name); // -1 when unknown
     static Key space();
 
@@ -24,7 +24,7 @@ public:
     // Called at the start of every frame, before new events arrive.
     void beginFrame();
 
-private:
+  private:
     std::unordered_set<Key> m_held, m_pressed, m_released;
 };
 

@@ -10,7 +10,7 @@ enum class LogLevel { Info, Warning, Error };
 
 // The game's debug log. Lines go through SDL_Log; tests install a sink to capture them.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     void info(std::string_view line) const { write(LogLevel::Info, line); }
@@ -21,7 +21,7 @@ public:
     // Lines also go to the sink while one is set (tests and tools). An empty sink removes it.
     void setSink(Sink sink) { m_sink = std::move(sink); }
 
-private:
+  private:
     Sink m_sink;
 };
 

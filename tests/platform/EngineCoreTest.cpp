@@ -17,7 +17,7 @@ std::vector<std::string> g_trace;
 
 // Writes every step it runs into the trace, and takes one argument of each kind.
 class StepRecorder : public Component {
-public:
+  public:
     std::string label;
     ObjectRef other;
     Ref<StepRecorder> peer;
@@ -70,14 +70,16 @@ namespace {
 
 using testing::TestEngine;
 
-std::size_t countOf(const std::string& entry) { return std::count(g_trace.begin(), g_trace.end(), entry); }
+std::size_t countOf(const std::string& entry) {
+    return std::count(g_trace.begin(), g_trace.end(), entry);
+}
 
 std::ptrdiff_t indexOf(const std::string& entry) {
     return std::find(g_trace.begin(), g_trace.end(), entry) - g_trace.begin();
 }
 
 class EngineCore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trace.clear(); }
     TestEngine t;
 };
@@ -163,7 +165,7 @@ TEST_F(EngineCore, CopyRemapsInnerReferencesAndKeepsOuterOnes) {
 }
 
 class Waiter : public Component {
-public:
+  public:
     int calls = 0;
     int routineSteps = 0;
     void onStart() override {
@@ -237,7 +239,8 @@ TEST_F(EngineCore, BrokenSceneDataIsRefusedNamingFileObjectAndField) {
         {R"({"objects": [{"id": "x", "components": [{"type": "StepRecorder", "fields": {"onPoke":
             [{"target": "@x", "component": "StepRecorder", "op": "TakeInt", "arg": "seven"}]}}]}]})",
          "TakeInt takes an int"},
-        {R"({"objects": [{"id": "x", "components": [{"type": "NoSuchThing"}]}]})", "unknown component type 'NoSuchThing'"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "NoSuchThing"}]}]})",
+         "unknown component type 'NoSuchThing'"},
         {R"({"objects": [{"id": "x"}, {"id": "x"}]})", "the id 'x' is used twice"},
         {R"({"objects": [)", "not valid JSON"},
     };
@@ -295,7 +298,8 @@ TEST_F(EngineCore, RequestedLoadHappensAtFrameEndKeepingSurvivors) {
     EXPECT_NE(t.scene().findById("a"), nullptr);
     EXPECT_EQ(t.scene().findById("b"), nullptr);
     t.step();
-    EXPECT_EQ(countOf("frame A"), 1u);
+    EXPECT_EQ(countOf("frame A"), 2u); // one frame in each scene
+    EXPECT_EQ(countOf("create A"), 1u);
 }
 
 TEST_F(EngineCore, DumpHoldsEveryDeclaredFieldWithLiveValues) {

@@ -1,6 +1,6 @@
+#include "state/CoinCollector.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Label.h"
-#include "state/CoinCollector.h"
 #include "tests/support/Counter.h"
 #include "tests/support/TestEngine.h"
 
@@ -24,7 +24,7 @@ std::string walletScene(const std::string& walletFields) {
 }
 
 class Wallet : public ::testing::Test {
-protected:
+  protected:
     CoinCollector& load(const std::string& fields = R"("storeCoins": true, "id": 0)") {
         t.load(walletScene(fields));
         return t.component<CoinCollector>("wallet");

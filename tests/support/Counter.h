@@ -9,7 +9,7 @@ namespace toad::testing {
 
 // A component for test scenes: counts calls bound to it and keeps the arguments it got.
 class Counter : public Component {
-public:
+  public:
     int count = 0;
     std::vector<std::string> received; // arguments in the order they came, as text
 

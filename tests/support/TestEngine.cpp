@@ -105,11 +105,17 @@ void TestEngine::step(int frames, float dt) {
     }
 }
 
-void TestEngine::stepSeconds(float seconds, float dt) { step(static_cast<int>(seconds / dt + 0.5f), dt); }
+void TestEngine::stepSeconds(float seconds, float dt) {
+    step(static_cast<int>(seconds / dt + 0.5f), dt);
+}
 
-void TestEngine::keyDown(std::string_view key) { m_engine->input().keyDown(Input::keyFromName(key)); }
+void TestEngine::keyDown(std::string_view key) {
+    m_engine->input().keyDown(Input::keyFromName(key));
+}
 
-void TestEngine::keyUp(std::string_view key) { m_engine->input().keyUp(Input::keyFromName(key)); }
+void TestEngine::keyUp(std::string_view key) {
+    m_engine->input().keyUp(Input::keyFromName(key));
+}
 
 Object& TestEngine::object(std::string_view id) {
     Object* o = scene().findById(id);

@@ -17,7 +17,7 @@ namespace toad::testing {
 
 // Analytics events as the game sent them, kept in memory.
 class RecordingAnalytics : public AnalyticsClient {
-public:
+  public:
     struct Sent {
         std::string name;
         std::vector<AnalyticsParam> params;
@@ -36,19 +36,19 @@ public:
 
 // A temporary folder removed with the fixture.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     const std::filesystem::path& path() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
 // The engine as tests use it: headless, a fixed frame time, a temporary data folder, a fixed seed,
 // a clock the test sets, captured log lines and recorded analytics events.
 class TestEngine {
-public:
+  public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit TestEngine(std::uint32_t seed = 12345, std::filesystem::path dataDir = {});
@@ -72,8 +72,7 @@ public:
     void keyUp(std::string_view key);
 
     Object& object(std::string_view id);
-    template <class T>
-    T& component(std::string_view id) {
+    template <class T> T& component(std::string_view id) {
         T* c = object(id).getComponent<T>();
         if (c == nullptr) {
             throw std::runtime_error("object '" + std::string(id) + "' has no such component");
@@ -85,7 +84,7 @@ public:
     bool logged(std::string_view fragment) const;
     void clearLog() { m_lines.clear(); }
 
-private:
+  private:
     std::unique_ptr<TempFolder> m_temp;
     std::filesystem::path m_dataDir;
     FixedClock* m_clock = nullptr;

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: toad-scenecheck [SCENES_FOLDER]\n");
         return 2;
     }
-    const std::filesystem::path folder = argc == 2 ? argv[1] : std::filesystem::path(TOAD_SOURCE_DIR) / "scenes";
+    const std::filesystem::path folder =
+        argc == 2 ? argv[1] : std::filesystem::path(TOAD_SOURCE_DIR) / "scenes";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         std::fprintf(stderr, "toad-scenecheck: %s is not a folder\n", folder.string().c_str());

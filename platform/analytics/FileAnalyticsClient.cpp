@@ -1,0 +1,132 @@
+#include "platform/analytics/FileAnalyticsClient.h"
+
+#include "platform/log/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace toad {
+
+namespace {
+
+// One event as a JSON line. Parameters keep the order the game gave them; text that is not valid
+// UTF-8 is written with replacement characters instead of failing the event.
+std::string eventLine(const std::string& name, const std::vector<AnalyticsParam>& params) {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    for (const AnalyticsParam& param : params) {
+        std::visit([&](const auto& value) { fields[param.name] = value; }, param.value);
+    }
+    const nlohmann::ordered_json event = {{"event", name}, {"params", std::move(fields)}};
+    return event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+int openForAppend(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// Appends the line with one write where the system allows it, so a line is never split by another
+// writer. Nothing is buffered in the game: a line written survives a crash of the game. Returns
+// empty on success, else why it failed.
+std::string appendLine(const std::filesystem::path& file, std::string_view line) {
+    const int fd = openForAppend(file);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    std::string error;
+    while (!line.empty() && error.empty()) {
+        const ssize_t written = ::write(fd, line.data(), line.size());
+        if (written >= 0) {
+            line.remove_prefix(static_cast<std::size_t>(written));
+        } else if (errno != EINTR) {
+            error = std::strerror(errno);
+        }
+    }
+    if (::close(fd) != 0 && error.empty()) {
+        error = std::strerror(errno);
+    }
+    return error;
+}
+
+} // namespace
+
+struct FileAnalyticsClient::Impl {
+    Impl(std::filesystem::path path, const Log* givenLog)
+        : file(std::move(path)), log(givenLog ? *givenLog : ownLog) {}
+
+    // Called with `mutex` held, so lines reach the file in the order they were logged.
+    void write(const std::string& line) {
+        if (const std::string error = appendLine(file, line); !error.empty()) {
+            log.error("Analytics: cannot append to " + file.string() + " (" + error + "); event dropped");
+        }
+    }
+
+    // The client needs nothing but a file it can append to in the data folder.
+    bool canAppend() const {
+        const int fd = openForAppend(file);
+        return fd >= 0 && ::close(fd) == 0;
+    }
+
+    const std::filesystem::path file;
+    Log ownLog;
+    const Log& log;
+    std::mutex mutex;
+    bool collecting = false;          // guarded by mutex
+    std::vector<std::string> pending; // guarded by mutex: lines logged while collection is off
+    std::thread worker;               // started and joined on the main thread only
+};
+
+FileAnalyticsClient::FileAnalyticsClient(std::filesystem::path file)
+    : m_impl(std::make_unique<Impl>(std::move(file), nullptr)) {}
+
+FileAnalyticsClient::FileAnalyticsClient(std::filesystem::path file, const Log& log)
+    : m_impl(std::make_unique<Impl>(std::move(file), &log)) {}
+
+FileAnalyticsClient::~FileAnalyticsClient() {
+    waitIdle();
+}
+
+void FileAnalyticsClient::checkDependencies(std::function<void(bool ok)> done) {
+    waitIdle();
+    m_impl->worker = std::thread([impl = m_impl.get(), done = std::move(done)] {
+        const bool ok = impl->canAppend();
+        if (done) {
+            done(ok);
+        }
+    });
+}
+
+void FileAnalyticsClient::setCollectionEnabled(bool enabled) {
+    const std::lock_guard lock(m_impl->mutex);
+    m_impl->collecting = enabled;
+    if (!enabled) {
+        return;
+    }
+    for (const std::string& line : m_impl->pending) {
+        m_impl->write(line);
+    }
+    m_impl->pending.clear();
+}
+
+void FileAnalyticsClient::logEvent(const std::string& name, const std::vector<AnalyticsParam>& params) {
+    std::string line = eventLine(name, params);
+    const std::lock_guard lock(m_impl->mutex);
+    if (m_impl->collecting) {
+        m_impl->write(line);
+    } else {
+        m_impl->pending.push_back(std::move(line));
+    }
+}
+
+void FileAnalyticsClient::waitIdle() {
+    if (m_impl->worker.joinable()) {
+        m_impl->worker.join();
+    }
+}
+
+} // namespace toad

@@ -1,0 +1,147 @@
+#include "platform/settings/Settings.h"
+
+#include "platform/log/Log.h"
+#include "platform/settings/SettingsDatabase.h"
+
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace toad {
+
+namespace {
+
+// Lets the value map be searched with a string_view, without building a string per call.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+} // namespace
+
+struct Settings::Impl {
+    struct Entry {
+        SettingValue value;
+        bool dirty = false;
+    };
+    using Values = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+    Impl(std::filesystem::path path, const Log& givenLog)
+        : log(givenLog), database(std::move(path), givenLog) {
+        for (auto& [key, value] : database.takeLoadedRows()) {
+            values.emplace(std::move(key), Entry{std::move(value)});
+        }
+    }
+
+    template <class T> T get(std::string_view key) const {
+        const auto found = values.find(key);
+        if (found == values.end()) {
+            return T{};
+        }
+        const T* value = std::get_if<T>(&found->second.value);
+        return value ? *value : T{};
+    }
+
+    // Stores `value` as a T. An equal value of the same kind changes nothing and is not written.
+    template <class T, class V> void set(std::string_view key, const V& value) {
+        auto found = values.find(key);
+        if (found == values.end()) {
+            found = values.emplace(std::string(key), Entry{T(value)}).first;
+        } else if (T* current = std::get_if<T>(&found->second.value)) {
+            if (*current == value) {
+                return;
+            }
+            *current = value;
+        } else {
+            found->second.value.template emplace<T>(value);
+        }
+        markDirty(*found);
+    }
+
+    void markDirty(Values::value_type& node) {
+        if (!node.second.dirty) {
+            node.second.dirty = true;
+            dirty.push_back(&node);
+        }
+    }
+
+    void flush() {
+        if (dirty.empty()) {
+            return;
+        }
+        batch.clear();
+        for (const Values::value_type* node : dirty) {
+            batch.push_back({node->first, &node->second.value});
+        }
+        // A failed write keeps every change pending for the next flush.
+        if (!database.write(batch)) {
+            return;
+        }
+        for (Values::value_type* node : dirty) {
+            node->second.dirty = false;
+        }
+        dirty.clear();
+    }
+
+    const Log& log;
+    SettingsDatabase database;
+    Values values;
+    std::vector<Values::value_type*> dirty; // nodes of an unordered_map keep their address
+    std::vector<SettingRow> batch;
+};
+
+Settings::Settings(std::filesystem::path databasePath, const Log& log)
+    : m_impl(std::make_unique<Impl>(std::move(databasePath), log)) {}
+
+Settings::~Settings() {
+    m_impl->flush();
+}
+
+bool Settings::has(std::string_view key) const {
+    return m_impl->values.contains(key);
+}
+
+int Settings::getInt(std::string_view key) const {
+    return m_impl->get<int>(key);
+}
+
+float Settings::getFloat(std::string_view key) const {
+    return m_impl->get<float>(key);
+}
+
+std::string Settings::getString(std::string_view key) const {
+    return m_impl->get<std::string>(key);
+}
+
+void Settings::setInt(std::string_view key, int value) {
+    m_impl->set<int>(key, value);
+}
+
+void Settings::setFloat(std::string_view key, float value) {
+    // SQLite stores a NaN as NULL, which the table refuses: the whole frame's changes would fail.
+    if (std::isnan(value)) {
+        m_impl->log.warning("Settings: refused to store NaN under \"" + std::string(key) + "\" in " +
+                            m_impl->database.path().string());
+        return;
+    }
+    m_impl->set<float>(key, value);
+}
+
+void Settings::setString(std::string_view key, std::string_view value) {
+    m_impl->set<std::string>(key, value);
+}
+
+void Settings::flush() {
+    m_impl->flush();
+}
+
+bool Settings::hasUnflushedChanges() const {
+    return !m_impl->dirty.empty();
+}
+
+const std::filesystem::path& Settings::databasePath() const {
+    return m_impl->database.path();
+}
+
+} // namespace toad

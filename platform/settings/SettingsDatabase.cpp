@@ -1,0 +1,331 @@
+#include "platform/settings/SettingsDatabase.h"
+
+#include "platform/log/Log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+namespace toad {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL "
+    "CHECK (kind IN ('int','float','string')), value NOT NULL)";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO settings(key, kind, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM settings";
+
+// The kind names, in the order of SettingValue's alternatives.
+constexpr std::array<std::string_view, 3> kKindNames = {"int", "float", "string"};
+
+// Codes that say the file itself is not a readable settings database. Anything else (a lock held by
+// another process, a full disk, a missing folder) may pass, and the file must stay where it is.
+bool meansDamage(int code) {
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR: // the schema is not ours: no such column, a clashing name
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string_view columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string_view();
+}
+
+std::optional<SettingValue> readValue(sqlite3_stmt* statement, int column, std::string_view kind) {
+    if (kind == kKindNames[0]) {
+        return SettingValue(sqlite3_column_int(statement, column));
+    }
+    if (kind == kKindNames[1]) {
+        return SettingValue(static_cast<float>(sqlite3_column_double(statement, column)));
+    }
+    if (kind == kKindNames[2]) {
+        return SettingValue(std::string(columnText(statement, column)));
+    }
+    return std::nullopt;
+}
+
+int bindValue(sqlite3_stmt* statement, int parameter, const SettingValue& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+        return sqlite3_bind_int(statement, parameter, *number);
+    }
+    if (const float* number = std::get_if<float>(&value)) {
+        return sqlite3_bind_double(statement, parameter, *number);
+    }
+    const std::string& text = std::get<std::string>(value);
+    return sqlite3_bind_text64(statement, parameter, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Runs a statement that returns no rows and makes it ready for the next run.
+int stepOnce(sqlite3_stmt* statement) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+} // namespace
+
+void SettingsDatabase::ConnectionCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+void SettingsDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SettingsDatabase::SettingsDatabase(std::filesystem::path path, const Log& log)
+    : m_path(std::move(path)), m_log(log) {
+    const std::optional<Fault> fault = open();
+    if (!fault) {
+        return;
+    }
+    closeLeavingFilesAsTheyAre();
+    if (fault->damaged) {
+        recoverFromDamage(*fault);
+    } else {
+        m_log.error("Settings: cannot open " + m_path.string() + " (" + fault->what +
+                    "); settings will not be saved in this session");
+    }
+}
+
+SettingsDatabase::~SettingsDatabase() = default;
+
+std::vector<std::pair<std::string, SettingValue>> SettingsDatabase::takeLoadedRows() {
+    return std::exchange(m_loaded, {});
+}
+
+bool SettingsDatabase::write(std::span<const SettingRow> rows) {
+    if (!m_db) {
+        return false;
+    }
+    if (writeInTransaction(rows) != SQLITE_OK) {
+        const std::string what = sqlite3_errmsg(m_db.get());
+        if (!sqlite3_get_autocommit(m_db.get())) {
+            stepOnce(m_rollback.get());
+        }
+        reportWriteFailure(what);
+        return false;
+    }
+    if (m_writeFailing) {
+        m_writeFailing = false;
+        m_log.info("Settings: saving to " + m_path.string() + " works again");
+    }
+    return true;
+}
+
+int SettingsDatabase::writeInTransaction(std::span<const SettingRow> rows) {
+    int code = stepOnce(m_begin.get());
+    for (auto row = rows.begin(); code == SQLITE_OK && row != rows.end(); ++row) {
+        code = insert(*row);
+    }
+    return code == SQLITE_OK ? stepOnce(m_commit.get()) : code;
+}
+
+std::optional<SettingsDatabase::Fault> SettingsDatabase::open() {
+    sqlite3* db = nullptr;
+    const int code =
+        sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    m_db.reset(db);
+    if (code != SQLITE_OK) {
+        return faultOf(code);
+    }
+    // Integrity first: it only reads, so a damaged file is still untouched when it is moved aside.
+    if (auto fault = checkIntegrity()) {
+        return fault;
+    }
+    if (auto fault = configure()) {
+        return fault;
+    }
+    if (auto fault = prepareStatements()) {
+        return fault;
+    }
+    return loadRows();
+}
+
+std::optional<SettingsDatabase::Fault> SettingsDatabase::configure() {
+    // WAL with synchronous=NORMAL: a commit is a short append without fsync, and a killed process
+    // never loses a committed transaction nor leaves the file damaged.
+    std::string mode;
+    if (auto fault = queryText("PRAGMA journal_mode=WAL", mode)) {
+        return fault;
+    }
+    if (mode != "wal") {
+        m_log.warning("Settings: " + m_path.string() + " stays in journal mode " + mode);
+    }
+    if (auto fault = exec("PRAGMA synchronous=NORMAL")) {
+        return fault;
+    }
+    return exec(kCreateTable);
+}
+
+std::optional<SettingsDatabase::Fault> SettingsDatabase::checkIntegrity() {
+    std::string verdict;
+    if (auto fault = queryText("PRAGMA integrity_check", verdict)) {
+        return fault;
+    }
+    if (verdict != "ok") {
+        // The check reports one problem per line; the log line stays one line.
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        return Fault{true, "integrity check: " + verdict};
+    }
+    return std::nullopt;
+}
+
+std::optional<SettingsDatabase::Fault> SettingsDatabase::prepareStatements() {
+    for (const auto& [sql, statement] : {std::pair{"BEGIN", &m_begin}, std::pair{"COMMIT", &m_commit},
+                                         std::pair{"ROLLBACK", &m_rollback}, std::pair{kUpsert, &m_upsert}}) {
+        if (const int code = prepare(sql, *statement); code != SQLITE_OK) {
+            return faultOf(code);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SettingsDatabase::Fault> SettingsDatabase::loadRows() {
+    Statement select;
+    if (const int code = prepare(kSelectAll, select); code != SQLITE_OK) {
+        return faultOf(code);
+    }
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const std::string_view kind = columnText(select.get(), 1);
+        std::optional<SettingValue> value = readValue(select.get(), 2, kind);
+        if (!value) {
+            return Fault{true, "unknown kind '" + std::string(kind) + "'"};
+        }
+        m_loaded.emplace_back(std::string(columnText(select.get(), 0)), std::move(*value));
+    }
+    return code == SQLITE_DONE ? std::nullopt : faultOf(code);
+}
+
+std::optional<SettingsDatabase::Fault> SettingsDatabase::faultOf(int code) const {
+    return Fault{meansDamage(code), m_db ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(code)};
+}
+
+std::optional<SettingsDatabase::Fault> SettingsDatabase::exec(const char* sql) {
+    const int code = sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr);
+    return code == SQLITE_OK ? std::nullopt : faultOf(code);
+}
+
+std::optional<SettingsDatabase::Fault> SettingsDatabase::queryText(const char* sql, std::string& text) {
+    Statement statement;
+    int code = prepare(sql, statement);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement.get());
+    }
+    if (code == SQLITE_DONE) {
+        return Fault{true, std::string("no answer to ") + sql};
+    }
+    if (code != SQLITE_ROW) {
+        return faultOf(code);
+    }
+    text = columnText(statement.get(), 0);
+    return std::nullopt;
+}
+
+int SettingsDatabase::prepare(const char* sql, Statement& statement) {
+    sqlite3_stmt* prepared = nullptr;
+    const int code = sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    statement.reset(prepared);
+    return code;
+}
+
+int SettingsDatabase::insert(const SettingRow& row) {
+    sqlite3_stmt* upsert = m_upsert.get();
+    const std::string_view kind = kKindNames[row.value->index()];
+    int code = sqlite3_bind_text64(upsert, 1, row.key.data(), row.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (code == SQLITE_OK) {
+        code = sqlite3_bind_text64(upsert, 2, kind.data(), kind.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    if (code == SQLITE_OK) {
+        code = bindValue(upsert, 3, *row.value);
+    }
+    return code == SQLITE_OK ? stepOnce(upsert) : code;
+}
+
+void SettingsDatabase::closeLeavingFilesAsTheyAre() {
+    if (m_db) {
+        // Closing the last connection would otherwise copy the write-ahead log into the file.
+        sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    m_begin.reset();
+    m_commit.reset();
+    m_rollback.reset();
+    m_upsert.reset();
+    m_db.reset();
+    m_loaded.clear();
+}
+
+void SettingsDatabase::recoverFromDamage(const Fault& fault) {
+    const std::string cannotRead = "Settings: cannot read " + m_path.string() + " (" + fault.what + ")";
+    std::string moveError;
+    const std::optional<std::filesystem::path> keptAs = moveAside(moveError);
+    if (!keptAs) {
+        m_log.error(cannotRead + " nor move it aside (" + moveError +
+                    "); settings will not be saved in this session");
+        return;
+    }
+    m_log.error(cannotRead + "; kept it as " + keptAs->string() + " and started from empty settings");
+    if (const std::optional<Fault> again = open()) {
+        closeLeavingFilesAsTheyAre();
+        m_log.error("Settings: cannot create a new " + m_path.string() + " (" + again->what +
+                    "); settings will not be saved in this session");
+    }
+}
+
+std::optional<std::filesystem::path> SettingsDatabase::moveAside(std::string& error) const {
+    namespace fs = std::filesystem;
+    const auto isTaken = [](const fs::path& path) {
+        std::error_code ignored;
+        return fs::exists(fs::symlink_status(path, ignored));
+    };
+    fs::path target;
+    for (int n = 1; target.empty(); ++n) {
+        fs::path candidate = m_path;
+        candidate += ".damaged-" + std::to_string(n);
+        if (!isTaken(candidate)) {
+            target = std::move(candidate);
+        }
+    }
+    std::error_code code;
+    fs::rename(m_path, target, code);
+    if (code) {
+        error = code.message();
+        return std::nullopt;
+    }
+    // The write-ahead log holds part of the damaged file's content: it goes with it, under the name
+    // SQLite looks for next to the kept file.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path sidecar = m_path;
+        sidecar += suffix;
+        fs::path sidecarTarget = target;
+        sidecarTarget += suffix;
+        if (isTaken(sidecar)) {
+            fs::rename(sidecar, sidecarTarget, code);
+            if (code) {
+                m_log.warning("Settings: cannot move " + sidecar.string() + " aside (" + code.message() +
+                              ")");
+            }
+        }
+    }
+    return target;
+}
+
+void SettingsDatabase::reportWriteFailure(const std::string& what) {
+    // The changes stay pending and the next flush tries again; one line per run of failures.
+    if (!m_writeFailing) {
+        m_writeFailing = true;
+        m_log.error("Settings: cannot save to " + m_path.string() + " (" + what + "); will retry");
+    }
+}
+
+} // namespace toad

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace toad {
+
+class Log;
+
+// One stored value; the alternative held is its kind: int, float or string.
+using SettingValue = std::variant<int, float, std::string>;
+
+// A key and its value, as handed to a write. Both point into the caller's storage.
+struct SettingRow {
+    std::string_view key;
+    const SettingValue* value;
+};
+
+// The SQLite file behind the stored settings. It reads every row once when it opens and then only
+// writes batches of rows, each batch in one transaction. A file that is not a readable settings
+// database is moved aside under a new name, never overwritten, and a fresh database takes its place.
+class SettingsDatabase {
+  public:
+    SettingsDatabase(std::filesystem::path path, const Log& log);
+    ~SettingsDatabase();
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+    // The rows read when the database opened; handed over once, empty afterwards.
+    std::vector<std::pair<std::string, SettingValue>> takeLoadedRows();
+    // Stores the rows in one transaction. False when that failed: then none of them is stored.
+    bool write(std::span<const SettingRow> rows);
+    const std::filesystem::path& path() const { return m_path; }
+
+  private:
+    struct Fault {
+        bool damaged; // the file's content is at fault, not a lock or the file system
+        std::string what;
+    };
+    struct ConnectionCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    std::optional<Fault> open();
+    std::optional<Fault> configure();
+    std::optional<Fault> checkIntegrity();
+    std::optional<Fault> prepareStatements();
+    std::optional<Fault> loadRows();
+    std::optional<Fault> faultOf(int code) const;
+    std::optional<Fault> exec(const char* sql);
+    std::optional<Fault> queryText(const char* sql, std::string& text);
+    int prepare(const char* sql, Statement& statement);
+    int writeInTransaction(std::span<const SettingRow> rows);
+    int insert(const SettingRow& row);
+    void closeLeavingFilesAsTheyAre();
+    void recoverFromDamage(const Fault& fault);
+    std::optional<std::filesystem::path> moveAside(std::string& error) const;
+    void reportWriteFailure(const std::string& what);
+
+    std::filesystem::path m_path;
+    const Log& m_log;
+    std::unique_ptr<sqlite3, ConnectionCloser> m_db;
+    Statement m_begin, m_commit, m_rollback, m_upsert;
+    std::vector<std::pair<std::string, SettingValue>> m_loaded;
+    bool m_writeFailing = false;
+};
+
+} // namespace toad

@@ -1,0 +1,84 @@
+#include "tests/support/GameProcess.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace toad::testing {
+
+namespace {
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+std::string storedValue(const std::filesystem::path& database, const std::string& key, bool& found) {
+    found = false;
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW) {
+                found = true;
+                value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+GameRun runToad(const std::vector<std::string>& args) {
+    std::string command = "SDL_AUDIODRIVER=dummy " + quoted(std::string(TOAD_BINARY_DIR) + "/toad");
+    for (const auto& a : args) {
+        command += " " + quoted(a);
+    }
+    command += " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        run.output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int storedInt(const std::filesystem::path& database, const std::string& key, int fallback) {
+    bool found = false;
+    const std::string value = storedValue(database, key, found);
+    return found ? std::stoi(value) : fallback;
+}
+
+std::string storedString(const std::filesystem::path& database, const std::string& key) {
+    bool found = false;
+    return storedValue(database, key, found);
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace toad::testing

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace toad::testing {
+
+// Runs the real `toad` binary as a player or a script would, and reads what it left behind.
+struct GameRun {
+    int exitCode = -1;
+    std::string output; // standard output and error
+};
+
+GameRun runToad(const std::vector<std::string>& args);
+
+// A stored int read straight from a settings database; `fallback` when the key is absent.
+int storedInt(const std::filesystem::path& database, const std::string& key, int fallback = -999);
+std::string storedString(const std::filesystem::path& database, const std::string& key);
+
+std::string readText(const std::filesystem::path& file);
+
+} // namespace toad::testing
