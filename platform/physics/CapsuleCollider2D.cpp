@@ -5,6 +5,8 @@
 
 namespace toad {
 
+TOAD_ENUM_NAMES(CapsuleDirection, "Vertical", "Horizontal");
+
 TOAD_COMPONENT(CapsuleCollider2D) {
     describeCollider(t);
     t.field("size", &CapsuleCollider2D::size);

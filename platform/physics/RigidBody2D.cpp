@@ -14,6 +14,8 @@ b2Vec2 vec(Vec2 v) {
 }
 } // namespace
 
+TOAD_ENUM_NAMES(BodyType, "Dynamic", "Kinematic", "Static");
+
 TOAD_COMPONENT(RigidBody2D) {
     t.field("bodyType", &RigidBody2D::bodyType);
     t.field("simulated", &RigidBody2D::simulated);

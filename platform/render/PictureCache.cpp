@@ -1,0 +1,46 @@
+#include "platform/render/PictureCache.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace toad {
+
+PictureCache::PictureCache(SDL_Renderer* renderer, const Log& log, std::filesystem::path folder)
+    : m_renderer(renderer), m_log(log), m_folder(std::move(folder)) {}
+
+PictureCache::~PictureCache() {
+    clear();
+}
+
+void PictureCache::setFolder(std::filesystem::path folder) {
+    clear();
+    m_folder = std::move(folder);
+}
+
+void PictureCache::clear() {
+    for (auto& [name, texture] : m_textures) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    m_textures.clear();
+}
+
+SDL_Texture* PictureCache::get(const std::string& name) {
+    if (const auto found = m_textures.find(name); found != m_textures.end()) {
+        return found->second;
+    }
+    const std::filesystem::path path = m_folder / name;
+    SDL_Texture* texture = IMG_LoadTexture(m_renderer, path.string().c_str());
+    if (texture == nullptr) {
+        m_log.error("Picture " + path.string() + " cannot be loaded: " + IMG_GetError());
+    } else {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    m_textures.emplace(name, texture);
+    return texture;
+}
+
+} // namespace toad

@@ -1,0 +1,388 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PictureCache.h"
+#include "platform/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace toad {
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+constexpr int kMinWindowWidth = 320;
+constexpr int kMinWindowHeight = 180;
+constexpr float kOpaque = 0.999f;
+
+Uint8 channel(float f) {
+    return static_cast<Uint8>(std::lround(clamp01(f) * 255.0f));
+}
+SDL_Color sdlColor(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// The rectangle with corners a and b on whole pixels. SDL would cut the edges of a fractional
+// one down separately, leaving gaps between neighbouring rectangles.
+SDL_FRect pixelRect(SDL_FPoint a, SDL_FPoint b) {
+    const float left = std::round(std::min(a.x, b.x)), right = std::round(std::max(a.x, b.x));
+    const float top = std::round(std::min(a.y, b.y)), bottom = std::round(std::max(a.y, b.y));
+    return {left, top, right - left, bottom - top};
+}
+
+std::filesystem::path defaultPicturesFolder() {
+    return std::filesystem::path(TOAD_SOURCE_DIR) / "assets" / "pictures";
+}
+
+bool startLibraries(std::string& error) {
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return false;
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        error = std::string("cannot start SDL_image for PNG: ") + IMG_GetError();
+        TTF_Quit();
+        return false;
+    }
+    // Pictures drawn larger or smaller than they are stay smooth.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    return true;
+}
+
+} // namespace
+
+// Triangles or rectangles waiting to go to SDL in one call: consecutive items of the same kind,
+// picture, colour (for rectangles) and blending cost one call instead of one each.
+struct Renderer::Batch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_FRect> rects;
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color rectColor{};
+
+    bool sameRects(SDL_BlendMode b, SDL_Color c) const {
+        return !rects.empty() && blend == b && rectColor.r == c.r && rectColor.g == c.g &&
+               rectColor.b == c.b && rectColor.a == c.a;
+    }
+    bool sameTriangles(SDL_Texture* t, SDL_BlendMode b) const {
+        return rects.empty() && texture == t && blend == b;
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, const Log& log,
+                                                 std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!startLibraries(error)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                         kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        log.info(std::string("Renderer: no accelerated renderer (") + SDL_GetError() +
+                 "), drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    log.info(std::string("Renderer: drawing with ") +
+             (info.name != nullptr ? info.name : "an unnamed renderer"));
+    return std::unique_ptr<Renderer>(new Renderer(window, renderer, nullptr, log));
+}
+
+std::unique_ptr<Renderer> Renderer::createHeadless(const Log& log, std::string& error, int width,
+                                                   int height) {
+    if (width <= 0 || height <= 0) {
+        error = "a headless picture needs a positive size, not " + std::to_string(width) + "x" +
+                std::to_string(height);
+        return nullptr;
+    }
+    if (!startLibraries(error)) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer == nullptr) {
+        error = std::string("cannot make the software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        TTF_Quit();
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(nullptr, renderer, surface, log));
+}
+
+Renderer::Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, const Log& log)
+    : m_window(window), m_renderer(renderer), m_surface(surface),
+      m_texts(std::make_unique<TextCache>(renderer, log)),
+      m_pictures(std::make_unique<PictureCache>(renderer, log, defaultPicturesFolder())),
+      m_batch(std::make_unique<Batch>()) {}
+
+Renderer::~Renderer() {
+    // Textures and fonts go before their renderer and the font library.
+    m_texts.reset();
+    m_pictures.reset();
+    SDL_DestroyRenderer(m_renderer);
+    if (m_surface != nullptr) {
+        SDL_FreeSurface(m_surface);
+    }
+    TTF_Quit();
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void Renderer::setPicturesFolder(std::filesystem::path folder) {
+    m_pictures->setFolder(std::move(folder));
+}
+
+std::size_t Renderer::textRenderCount() const {
+    return m_texts->renderCount();
+}
+
+Letterbox Renderer::letterbox() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    return Letterbox::fit(width, height);
+}
+
+Vec2 Renderer::windowToCanvas(Vec2 windowPoint) const {
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+    int windowWidth = outputWidth, windowHeight = outputHeight;
+    if (m_window != nullptr) {
+        SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    }
+    // On a high-DPI screen a window point covers several output pixels.
+    const Vec2 pixel{
+        windowPoint.x * static_cast<float>(outputWidth) / static_cast<float>(std::max(windowWidth, 1)),
+        windowPoint.y * static_cast<float>(outputHeight) / static_cast<float>(std::max(windowHeight, 1))};
+    return Letterbox::fit(outputWidth, outputHeight).pixelToCanvas(pixel);
+}
+
+Vec2 Renderer::touchToCanvas(Vec2 normalised) const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    const Vec2 pixel{normalised.x * static_cast<float>(width), normalised.y * static_cast<float>(height)};
+    return Letterbox::fit(width, height).pixelToCanvas(pixel);
+}
+
+void Renderer::render(Scene& scene) {
+    draw(scene);
+    present();
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(m_renderer);
+}
+
+void Renderer::draw(Scene& scene) {
+    const Letterbox box = letterbox();
+    Camera* camera = Camera::current(scene);
+    collect(scene, camera, box);
+
+    const Letterbox::Viewport& v = box.viewport();
+    const SDL_Rect viewport{v.x, v.y, v.w, v.h};
+    const SDL_Color background = sdlColor(camera != nullptr ? camera->background : Color{0, 0, 0, 1});
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    if (v.x > 0 || v.y > 0) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255); // the bars
+        SDL_RenderClear(m_renderer);
+        SDL_SetRenderDrawColor(m_renderer, background.r, background.g, background.b, 255);
+        SDL_RenderFillRect(m_renderer, &viewport);
+    } else {
+        SDL_SetRenderDrawColor(m_renderer, background.r, background.g, background.b, 255);
+        SDL_RenderClear(m_renderer);
+    }
+
+    // Nothing spills into the bars.
+    SDL_RenderSetClipRect(m_renderer, &viewport);
+    if (camera != nullptr) {
+        drawItems(m_list.worldItems(), true, box);
+    }
+    drawItems(m_list.canvasItems(), false, box);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_texts->endFrame();
+}
+
+void Renderer::collect(Scene& scene, Camera* camera, const Letterbox& box) {
+    Rect view;
+    if (camera != nullptr) {
+        runGuarded(*camera, "placing the camera", [camera] { camera->applyVirtualCameras(); });
+        view = camera->viewBounds();
+    }
+    const float pixelsPerUnit = view.h > 0 ? static_cast<float>(box.viewport().h) / view.h : 1.0f;
+    m_list.begin(view, pixelsPerUnit);
+    const std::vector<Component*>& drawers = scene.stepList(kStepDraw);
+    for (std::size_t i = 0; i < drawers.size(); ++i) {
+        Component* c = drawers[i];
+        if (c->isActive()) {
+            runGuarded(*c, "draw", [this, c] { c->onDraw(m_list); });
+        }
+    }
+}
+
+void Renderer::drawItems(const std::vector<DrawItem>& items, bool world, const Letterbox& box) {
+    m_sorted.resize(items.size());
+    for (std::uint32_t i = 0; i < m_sorted.size(); ++i) {
+        m_sorted[i] = i;
+    }
+    std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return items[a].order < items[b].order; });
+
+    const Rect& view = m_list.viewBounds();
+    const float ppu = m_list.pixelsPerUnit();
+    const Letterbox::Viewport& v = box.viewport();
+    const auto toPixel = [&](Vec2 p) -> SDL_FPoint {
+        if (world) {
+            return {static_cast<float>(v.x) + (p.x - view.x) * ppu,
+                    static_cast<float>(v.y) + (view.y + view.h - p.y) * ppu};
+        }
+        const Vec2 pixel = box.canvasToPixel(p);
+        return {pixel.x, pixel.y};
+    };
+
+    Batch& batch = *m_batch;
+    for (std::uint32_t index : m_sorted) {
+        const DrawItem& item = items[index];
+        if (item.text >= 0) {
+            flushBatch();
+            drawText(item, box);
+            continue;
+        }
+        SDL_Texture* texture =
+            item.picture >= 0 ? m_pictures->get(m_list.pictures()[static_cast<std::size_t>(item.picture)])
+                              : nullptr;
+        // Opaque plain colour takes the software renderer's fast fill.
+        const SDL_BlendMode blend =
+            texture != nullptr || item.color.a < kOpaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        const SDL_Color color = sdlColor(item.color);
+        const std::vector<DrawVertex>& vertices = m_list.vertices();
+        if (item.axisAligned && texture == nullptr) {
+            if (!batch.sameRects(blend, color)) {
+                flushBatch();
+                batch.blend = blend;
+                batch.rectColor = color;
+            }
+            const SDL_FRect r = pixelRect(toPixel(vertices[item.firstVertex].position),
+                                          toPixel(vertices[item.firstVertex + 2].position));
+            if (r.w > 0 && r.h > 0) { // SDL would fill an empty rectangle as one pixel wide
+                batch.rects.push_back(r);
+            }
+            continue;
+        }
+        if (!batch.sameTriangles(texture, blend)) {
+            flushBatch();
+            batch.texture = texture;
+            batch.blend = blend;
+        }
+        for (std::uint32_t k = item.firstVertex; k < item.firstVertex + item.vertexCount; ++k) {
+            const DrawVertex& vertex = vertices[k];
+            batch.vertices.push_back({toPixel(vertex.position), color, {vertex.uv.x, vertex.uv.y}});
+        }
+    }
+    flushBatch();
+}
+
+void Renderer::flushBatch() {
+    Batch& batch = *m_batch;
+    SDL_SetRenderDrawBlendMode(m_renderer, batch.blend);
+    if (!batch.rects.empty()) {
+        const SDL_Color c = batch.rectColor;
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectsF(m_renderer, batch.rects.data(), static_cast<int>(batch.rects.size()));
+        batch.rects.clear();
+    }
+    if (!batch.vertices.empty()) {
+        SDL_RenderGeometry(m_renderer, batch.texture, batch.vertices.data(),
+                           static_cast<int>(batch.vertices.size()), nullptr, 0);
+        batch.vertices.clear();
+    }
+}
+
+void Renderer::drawText(const DrawItem& item, const Letterbox& box) {
+    const TextItem& text = m_list.texts()[static_cast<std::size_t>(item.text)];
+    const TextCache::Texture rendered = m_texts->get(text, box.scale());
+    if (rendered.texture == nullptr) {
+        return;
+    }
+    const float width = static_cast<float>(rendered.width) * text.scale;
+    const float height = static_cast<float>(rendered.height) * text.scale;
+    // The rectangle in pixels: left, top, right, bottom.
+    const Vec2 topLeft = box.canvasToPixel({text.rect.x, text.rect.y + text.rect.h});
+    const Vec2 bottomRight = box.canvasToPixel({text.rect.x + text.rect.w, text.rect.y});
+    float x = topLeft.x;
+    if (text.style.align == TextAlign::Centre) {
+        x = (topLeft.x + bottomRight.x - width) * 0.5f;
+    } else if (text.style.align == TextAlign::Right) {
+        x = bottomRight.x - width;
+    }
+    float y = topLeft.y;
+    if (text.style.verticalAlign == TextVerticalAlign::Middle) {
+        y = (topLeft.y + bottomRight.y - height) * 0.5f;
+    } else if (text.style.verticalAlign == TextVerticalAlign::Bottom) {
+        y = bottomRight.y - height;
+    }
+    const SDL_Color color = sdlColor(item.color);
+    SDL_SetTextureColorMod(rendered.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(rendered.texture, color.a);
+    // Whole pixels keep the text sharp.
+    const SDL_FRect target{std::round(x), std::round(y), width, height};
+    SDL_RenderCopyF(m_renderer, rendered.texture, nullptr, &target);
+}
+
+bool Renderer::screenshot(const std::filesystem::path& path, std::string& error) const {
+    SDL_Surface* frame = m_surface;
+    SDL_Surface* copy = nullptr;
+    if (frame != nullptr) {
+        SDL_RenderFlush(m_renderer);
+    } else {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(m_renderer, &width, &height);
+        copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (copy == nullptr || SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                    copy->pixels, copy->pitch) != 0) {
+            error = "cannot read the frame for " + path.string() + ": " + SDL_GetError();
+            SDL_FreeSurface(copy);
+            return false;
+        }
+        frame = copy;
+    }
+    const bool saved = IMG_SavePNG(frame, path.string().c_str()) == 0;
+    if (!saved) {
+        error = "cannot write the screenshot " + path.string() + ": " + IMG_GetError();
+    }
+    SDL_FreeSurface(copy);
+    return saved;
+}
+
+} // namespace toad

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Letterbox.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace toad {
+
+class Camera;
+class Log;
+class PictureCache;
+class Scene;
+class TextCache;
+
+// Draws a scene: in a window, or headless into a picture in memory with the software renderer
+// (no display needed; the same drawing code). Each frame the output is letterboxed to 16:9
+// and measured anew, so a resized window or a high-DPI screen is drawn at its real pixels.
+//
+// A frame: the camera's background; the world, shape by shape in ascending draw order, seen
+// through the scene's camera; then the canvases, each element over the ones before it.
+//
+// Typical use by the app:
+//   auto renderer = Renderer::createWindow("Toad", engine.log(), error);
+//   ... engine.frame(dt); renderer->render(engine.scene());
+//   mouse: pointers.pointerDown(scene, kMousePointer, renderer->windowToCanvas({x, y}));
+class Renderer {
+  public:
+    // A resizable window of 1280x720 points that allows high-DPI output, with an accelerated
+    // renderer and the software one when there is none. Null with `error` set on failure.
+    static std::unique_ptr<Renderer> createWindow(const std::string& title, const Log& log,
+                                                  std::string& error);
+    // Draws into a picture of `width` x `height` pixels in memory.
+    static std::unique_ptr<Renderer> createHeadless(const Log& log, std::string& error, int width = 1280,
+                                                    int height = 720);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the scene and shows the frame.
+    void render(Scene& scene);
+    // The two halves of render(): a screenshot of a window is taken between them.
+    void draw(Scene& scene);
+    void present();
+    // Writes the last frame drawn as PNG.
+    bool screenshot(const std::filesystem::path& path, std::string& error) const;
+
+    // The window, or null when headless.
+    SDL_Window* window() const { return m_window; }
+    // The output in pixels and how the canvas sits in it, measured now.
+    Letterbox letterbox() const;
+    // A point in window coordinates, as SDL's mouse events give them, on the canvas.
+    Vec2 windowToCanvas(Vec2 windowPoint) const;
+    // A touch point, as SDL's finger events give it (0 to 1 across the window), on the canvas.
+    Vec2 touchToCanvas(Vec2 normalised) const;
+
+    // The folder pictures are loaded from (the game's assets/pictures/ by default).
+    void setPicturesFolder(std::filesystem::path folder);
+    // What the last frame drew, and how many texts were rendered so far (the rest came from
+    // the cache): for tests and benchmarks.
+    const DrawList& lastDrawList() const { return m_list; }
+    std::size_t textRenderCount() const;
+
+  private:
+    Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, const Log& log);
+    void collect(Scene& scene, Camera* camera, const Letterbox& box);
+    void drawItems(const std::vector<DrawItem>& items, bool world, const Letterbox& box);
+    void drawText(const DrawItem& item, const Letterbox& box);
+    void flushBatch();
+
+    SDL_Window* m_window;
+    SDL_Renderer* m_renderer;
+    SDL_Surface* m_surface; // the headless picture
+    std::unique_ptr<TextCache> m_texts;
+    std::unique_ptr<PictureCache> m_pictures;
+    DrawList m_list;
+    std::vector<std::uint32_t> m_sorted;
+    struct Batch;
+    std::unique_ptr<Batch> m_batch;
+};
+
+} // namespace toad
