@@ -73,16 +73,10 @@ void Component::stopRoutines() {
     scene().cancelRoutines(*this);
 }
 
-void runGuarded(Component& component, std::string_view what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        component.log().error(std::string(what) + " of " + component.type().name + " on '" +
-                              component.object().path() + "' failed: " + e.what());
-    } catch (...) {
-        component.log().error(std::string(what) + " of " + component.type().name + " on '" +
-                              component.object().path() + "' failed with an unknown error");
-    }
+void reportFailure(Component& component, std::string_view what, const char* reason) {
+    component.log().error(std::string(what) + " of " + component.type().name + " on '" +
+                          component.object().path() + "' failed" +
+                          (reason ? std::string(": ") + reason : std::string(" with an unknown error")));
 }
 
 } // namespace toad

@@ -5,6 +5,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Time.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -43,6 +44,8 @@ class Component : public std::enable_shared_from_this<Component> {
     const TypeInfo& type() const { return *m_type; }
     bool isRemoved() const { return m_removed; }
     bool isActive() const { return !m_removed && m_object->activeInHierarchy(); }
+    // Started, not removed, and on an object active in its hierarchy: its steps run.
+    bool isRunnable() const { return m_started && !m_removed && m_object->activeInHierarchy(); }
 
     // Steps.
     virtual void onCreate() {}
@@ -102,8 +105,19 @@ template <class T> T& Object::addComponent() {
     return static_cast<T&>(addComponent(*TypeRegistry::instance().find(typeid(T))));
 }
 
+// Writes a failure that escaped a step or operation to the log, with the object and component.
+void reportFailure(Component& component, std::string_view what, const char* reason);
+
 // Runs `fn`, catching what escapes it: the error goes to the log with the object and component,
 // the rest of that step or operation is skipped and the frame goes on.
-void runGuarded(Component& component, std::string_view what, const std::function<void()>& fn);
+template <class F> void runGuarded(Component& component, std::string_view what, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        reportFailure(component, what, e.what());
+    } catch (...) {
+        reportFailure(component, what, nullptr);
+    }
+}
 
 } // namespace toad

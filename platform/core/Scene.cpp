@@ -38,20 +38,6 @@ int stepIndex(StepBits step) {
     return 0;
 }
 
-const char* stepName(StepBits step) {
-    switch (step) {
-    case kStepFrame:
-        return "frame step";
-    case kStepLate:
-        return "late step";
-    case kStepPhysics:
-        return "physics step";
-    case kStepDraw:
-        return "draw";
-    }
-    return "step";
-}
-
 } // namespace
 
 Scene::Scene(Engine& engine, std::string name) : m_engine(engine), m_name(std::move(name)) {
@@ -195,28 +181,35 @@ void Scene::runPendingStarts() {
     }
 }
 
-void Scene::runStep(StepBits step) {
-    auto& list = m_steps[stepIndex(step)];
+namespace {
+
+// Runs one step over a list; components added meanwhile wait for the next frame.
+template <class Call> void runList(const std::vector<Component*>& list, std::string_view what, Call call) {
     const std::size_t count = list.size();
-    const char* what = stepName(step);
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c->m_removed || !c->m_started || !c->m_object->activeInHierarchy()) {
-            continue;
+        if (c->isRunnable()) {
+            runGuarded(*c, what, [c, &call] { call(*c); });
         }
-        switch (step) {
-        case kStepFrame:
-            runGuarded(*c, what, [c] { c->onFrame(); });
-            break;
-        case kStepLate:
-            runGuarded(*c, what, [c] { c->onLateFrame(); });
-            break;
-        case kStepPhysics:
-            runGuarded(*c, what, [c] { c->onPhysicsStep(); });
-            break;
-        case kStepDraw:
-            break; // drawing passes its own list to onDraw
-        }
+    }
+}
+
+} // namespace
+
+void Scene::runStep(StepBits step) {
+    const auto& list = m_steps[stepIndex(step)];
+    switch (step) {
+    case kStepFrame:
+        runList(list, "frame step", [](Component& c) { c.onFrame(); });
+        break;
+    case kStepLate:
+        runList(list, "late step", [](Component& c) { c.onLateFrame(); });
+        break;
+    case kStepPhysics:
+        runList(list, "physics step", [](Component& c) { c.onPhysicsStep(); });
+        break;
+    case kStepDraw:
+        break; // drawing walks its own list with onDraw
     }
 }
 
