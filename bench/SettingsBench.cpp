@@ -57,6 +57,26 @@ void BM_SettingsSetsThenEndOfFrameFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsSetsThenEndOfFrameFlush)->Arg(1)->Arg(10)->Arg(100);
 
+// A busy frame as the game makes them: many sets to a few keys (coins, speed, weight), one
+// transaction at its end; reports the time per set.
+void BM_SettingsManySetsFewKeysThenFlush(benchmark::State& state) {
+    const auto setsPerFrame = static_cast<int>(state.range(0));
+    const std::string keys[] = {"Coins_0", "hp", "current_weight", "HighDist", "SL"};
+    BenchSettings bench;
+    toad::Settings& settings = bench.settings();
+    int value = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < setsPerFrame; ++i) {
+            settings.setInt(keys[i % 5], ++value);
+        }
+        settings.flush();
+    }
+    state.counters["per_set"] =
+        benchmark::Counter(static_cast<double>(setsPerFrame),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SettingsManySetsFewKeysThenFlush)->Arg(20)->Arg(100);
+
 // The common frame: components store values that did not change (the cargo screen's weight).
 void BM_SettingsUnchangedSetThenFlush(benchmark::State& state) {
     BenchSettings bench;
