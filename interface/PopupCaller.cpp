@@ -1,0 +1,7 @@
+#include "interface/PopupCaller.h"
+
+namespace toad {
+
+TOAD_COMPONENT(PopupCaller) {}
+
+} // namespace toad

@@ -1,0 +1,166 @@
+#include "progression/Levels.h"
+
+#include "platform/clock/Clock.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Gauge.h"
+#include "platform/ui/Label.h"
+#include "state/SettingsKeys.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace toad {
+
+TOAD_COMPONENT(Levels) {
+    t.field("hp", &Levels::hp);
+    t.field("level", &Levels::level);
+    t.field("hpVals", &Levels::hpVals);
+    t.field("sl", &Levels::sl);
+    t.field("hpOld", &Levels::hpOld);
+    t.field("hpCur", &Levels::hpCur);
+    t.field("hpNext", &Levels::hpNext);
+    t.field("lvlOld", &Levels::lvlOld);
+    t.field("lvlNext", &Levels::lvlNext);
+    t.field("feedText", &Levels::feedText);
+    t.op("AddHp", &Levels::AddHp);
+    t.op("NextLevel", &Levels::NextLevel);
+    t.op("FeedToad", &Levels::FeedToad);
+    t.op("UpdateUI", &Levels::UpdateUI);
+}
+
+namespace {
+
+// Far enough in the past that a new player can feed the toad at once.
+constexpr DateTime kLongAgo{10, 10, 10, 0, 0, 0};
+constexpr Color kWaitColour{0.6603774f, 0.6603774f, 0.6603774f, 1};
+constexpr Color kReadyColour{0.1960784f, 0.1960784f, 0.1960784f, 1};
+
+void show(const Ref<Label>& label, const std::string& text) {
+    if (label) {
+        label->setText(text);
+    }
+}
+
+} // namespace
+
+std::string Levels::formatFeedTime(const DateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
+std::optional<DateTime> Levels::parseFeedTime(const std::string& text) {
+    DateTime t;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%n", &t.month, &t.day, &t.year, &t.hour, &t.minute,
+                    &t.second, &consumed) != 6 ||
+        static_cast<std::size_t>(consumed) != text.size() || formatFeedTime(t) != text) {
+        return std::nullopt;
+    }
+    // A calendar date that does not exist (31 February) comes back as another day.
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.hour > 23 || t.minute > 59 || t.second > 59 ||
+        DateTime::fromSeconds(t.toSeconds()) != t) {
+        return std::nullopt;
+    }
+    return t;
+}
+
+void Levels::onCreate() {
+    hp = keys::hp.get(settings());
+    level = keys::level.get(settings());
+    keys::lastFeed.initialise(settings(), formatFeedTime(kLongAgo));
+    UpdateUI();
+}
+
+void Levels::onFrame() {
+    UpdateUI();
+}
+
+int Levels::threshold(int lvl) const {
+    if (hpVals.empty() || lvl < 0) {
+        return 0;
+    }
+    return hpVals[std::min(static_cast<std::size_t>(lvl), hpVals.size() - 1)];
+}
+
+bool Levels::hasLevelAfter(int lvl) const {
+    return lvl >= 0 && static_cast<std::size_t>(lvl) + 1 < hpVals.size();
+}
+
+void Levels::AddHp(int hpToAdd) {
+    hp += hpToAdd;
+    keys::hp.set(settings(), hp);
+    // One call can pass several thresholds; past the last one the level stays where it is.
+    while (hasLevelAfter(level) && hp >= threshold(level + 1)) {
+        NextLevel();
+        keys::hp.set(settings(), hp);
+    }
+    UpdateUI();
+}
+
+void Levels::NextLevel() {
+    ++level;
+    if (hp < threshold(level)) {
+        hp = threshold(level);
+    }
+    keys::level.set(settings(), level);
+    UpdateUI();
+}
+
+std::int64_t Levels::TimeSinceFeed() const {
+    const std::string stored = keys::lastFeed.get(settings());
+    std::optional<DateTime> lastFeed = parseFeedTime(stored);
+    if (!lastFeed) {
+        if (stored != m_unreadableFeedTime) {
+            m_unreadableFeedTime = stored;
+            log().warning("last_feed '" + stored + "' cannot be read; the toad counts as fed long ago");
+        }
+        lastFeed = kLongAgo;
+    }
+    const std::int64_t waitSeconds = lastFeed->toSeconds() + kFeedIntervalSeconds - clock().now().toSeconds();
+    return waitSeconds * kTicksPerSecond;
+}
+
+void Levels::FeedToad() {
+    if (TimeSinceFeed() > 0) {
+        return;
+    }
+    keys::lastFeed.set(settings(), formatFeedTime(clock().now()));
+    AddHp(kHpPerFeeding);
+}
+
+void Levels::UpdateUI() {
+    const int t0 = threshold(level);
+    const bool hasNext = hasLevelAfter(level);
+    const int t1 = hasNext ? threshold(level + 1) : t0;
+    if (sl) {
+        // At the top level (or with equal thresholds) the bar simply stays full.
+        sl->setValue(t1 > t0 ? static_cast<float>(hp - t0) / static_cast<float>(t1 - t0) : 1.0f);
+    }
+    show(hpOld, std::to_string(t0));
+    show(hpCur, std::to_string(hp));
+    show(hpNext, hasNext ? std::to_string(t1) : std::string());
+    show(lvlOld, std::to_string(level));
+    show(lvlNext, hasNext ? std::to_string(level + 1) : std::string());
+    showFeedState();
+}
+
+void Levels::showFeedState() const {
+    if (!feedText) {
+        return;
+    }
+    const std::int64_t wait = TimeSinceFeed();
+    if (wait <= 0) {
+        feedText->setText("Feed toad");
+        feedText->color = kReadyColour;
+        return;
+    }
+    // Whole days are not shown: only the hours within the day, then minutes and seconds.
+    const std::int64_t seconds = wait / kTicksPerSecond;
+    feedText->setText(std::to_string(seconds / 3600 % 24) + ":" + std::to_string(seconds / 60 % 60) + ":" +
+                      std::to_string(seconds % 60));
+    feedText->color = kWaitColour;
+}
+
+} // namespace toad

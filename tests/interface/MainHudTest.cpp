@@ -1,0 +1,142 @@
+#include "interface/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gauge.h"
+#include "platform/ui/Label.h"
+#include "progression/Levels.h"
+#include "run/DeathUi.h"
+#include "run/Score.h"
+#include "run/ZhabaController.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace toad {
+namespace {
+
+using testing::TestEngine;
+
+// The run scene's HUD part around a toad that stands still: the toad is wired the way the run
+// scene wires it, but has no body, so nothing moves unless a test moves it.
+constexpr const char* kHudScene = R"({"include": ["parts/MainHud.json"], "objects": [
+  {"id": "sceneCam", "components": [{"type": "VirtualCamera"}]},
+  {"id": "gameCam", "active": false, "components": [{"type": "VirtualCamera"}]},
+  {"id": "toad", "tag": "Player", "components": [
+    {"type": "CoinCollector", "fields": {"coins": 60, "indicators": ["@coinsLabel"]}},
+    {"type": "Score", "fields": {"target": "@toad", "scoreText": "@scoreLabel", "distanceText": "@distanceLabel",
+      "addScoreExample": "@awardRowTemplate", "scoreBodyExample": "@flyingNumberTemplate", "scoreDed": "@awardTable"}},
+    {"type": "Levels", "fields": {"hpVals": [0, 100, 250, 500], "sl": "@levelGauge", "hpOld": "@hpOldLabel",
+      "hpCur": "@hpCurLabel", "hpNext": "@hpNextLabel", "lvlOld": "@lvlOldLabel", "lvlNext": "@lvlNextLabel",
+      "feedText": "@feedLabel"}},
+    {"type": "FirebaseLogger"},
+    {"type": "ZhabaController", "fields": {"hpMax": 2, "sceneCam": "@sceneCam", "gameCam": "@gameCam",
+      "UIM": "@hud", "DUI": "@deathScreen",
+      "onPlay": [{"target": "@deathScreen", "op": "SetActive", "arg": false}],
+      "onDeath": [{"target": "@toad", "component": "Score", "op": "RefreshHighScore"},
+                  {"target": "@hud", "component": "UIManager", "op": "ToDeath"},
+                  {"target": "@toad", "component": "FirebaseLogger", "op": "Death"}]}}]}]})";
+
+class MainHudTest : public ::testing::Test {
+  protected:
+    MainHudTest() {
+        t.load(kHudScene, "Main");
+        t.step();
+    }
+    void tap(const char* button) { t.component<Button>(button).tap(); }
+    bool shown(const char* id) { return t.object(id).activeInHierarchy(); }
+    std::string text(const char* id) { return t.component<Label>(id).text; }
+    ZhabaController& toad() { return t.component<ZhabaController>("toad"); }
+    TestEngine t;
+};
+
+TEST_F(MainHudTest, PlayLeavesTheMenuForTheGameScreen) {
+    EXPECT_TRUE(shown("menu"));
+    EXPECT_FALSE(shown("gameHud"));
+    EXPECT_EQ(text("routeLabel"), "Your current route: Da -> Lork (142 m.)");
+
+    tap("PlayButton");
+    EXPECT_TRUE(toad().isPlaying);
+    EXPECT_TRUE(shown("gameHud"));
+    EXPECT_EQ(t.analytics().named("start_play").size(), 1u);
+    // Three lives: the hearts of the toad's hpLeft + 1 show.
+    for (int i = 0; i < UIManager::kHeartSlots; ++i) {
+        EXPECT_EQ(t.object("heart" + std::to_string(i)).activeSelf(), i < 3) << i;
+    }
+    t.stepSeconds(0.5f);
+    EXPECT_FALSE(shown("menu")); // the transition clip has put it away
+}
+
+TEST_F(MainHudTest, ActionButtonHoldsTheToadsInput) {
+    tap("PlayButton");
+    auto& action = t.component<Button>("ActionButton");
+    action.press();
+    EXPECT_TRUE(toad().inputA);
+    action.release();
+    EXPECT_FALSE(toad().inputA);
+}
+
+TEST_F(MainHudTest, FeedButtonFeedsTheToadOnce) {
+    EXPECT_EQ(text("feedLabel"), "Feed toad");
+    tap("FeedButton");
+    tap("FeedButton");
+    t.step();
+    auto& levels = t.component<Levels>("toad");
+    EXPECT_EQ(levels.hp, 100);
+    EXPECT_EQ(text("lvlOldLabel"), "1");
+    EXPECT_EQ(text("feedLabel"), "6:0:0");
+}
+
+TEST_F(MainHudTest, DeathScreenSellsGrantsAndUsesSecondLives) {
+    tap("PlayButton");
+    for (int hit = 0; hit < 3; ++hit) { // three lives
+        t.stepSeconds(1.1f);
+        toad().Death("ded");
+    }
+    EXPECT_TRUE(shown("deathScreen"));
+    EXPECT_EQ(t.analytics().named("death").size(), 1u);
+    t.step();
+    EXPECT_EQ(text("buyLifeLabel"), "Buy\n(50 coins)");
+    EXPECT_EQ(text("useLifeLabel"), "Use\n(0 left)");
+
+    tap("BuyLifeButton");
+    tap("FreeLifeButton");
+    EXPECT_EQ(toad().secondLifes, 2);
+    EXPECT_EQ(text("useLifeLabel"), "Use\n(2 left)");
+    tap("UseLifeButton");
+    EXPECT_EQ(toad().secondLifes, 1);
+    EXPECT_TRUE(toad().isPlaying);
+    EXPECT_FALSE(shown("deathScreen")); // onPlay put it away
+}
+
+TEST_F(MainHudTest, AwardsFillTheTableAndTheirFlyingNumbersGoAway) {
+    auto& score = t.component<Score>("toad");
+    score.AddScore(2, "jump");
+    score.AddScore(10, "double flip");
+    const Object& table = t.object("awardTable");
+    ASSERT_EQ(table.children().size(), 2u);
+    EXPECT_EQ(table.children()[1]->getComponent<Label>()->text, "+ 10 (double flip)");
+    auto flying = [&] {
+        int n = 0;
+        for (Object* root : t.scene().roots()) {
+            n += root->name() == "Flying Number";
+        }
+        return n;
+    };
+    EXPECT_EQ(flying(), 2);
+    t.stepSeconds(2);
+    EXPECT_EQ(flying(), 0);
+}
+
+TEST_F(MainHudTest, RestartLoadsTheRunSceneAgain) {
+    t.component<UIManager>("hud").ToDeath();
+    const Scene* before = &t.scene();
+    tap("RestartButton");
+    t.step();
+    EXPECT_NE(&t.scene(), before);
+    EXPECT_EQ(t.scene().name(), "Main");
+}
+
+} // namespace
+} // namespace toad
