@@ -77,6 +77,7 @@ class DrawList {
 
     // Canvas space: 1280x720 with the origin at the bottom-left.
     void setCanvasOrder(int sortOrder) { m_canvasOrder = sortOrder; }
+    int canvasOrder() const { return m_canvasOrder; }
     void addCanvasRect(const Rect& rect, Color color, const Picture* picture = nullptr);
     void addCanvasText(const Rect& rect, std::string text, const TextStyle& style, float scale,
                        std::weak_ptr<const void> cacheOwner = {});
