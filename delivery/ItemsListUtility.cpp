@@ -1,0 +1,163 @@
+#include "delivery/ItemsListUtility.h"
+
+#include "delivery/ListFileDecoder.h"
+#include "delivery/ListFileEncoder.h"
+#include "platform/files/DataFolder.h"
+#include "platform/log/Log.h"
+
+#include <filesystem>
+
+namespace toad {
+
+namespace {
+
+std::string fileNameOf(std::string_view name) {
+    return std::string(name) + ".save";
+}
+
+// "<folder>/<name>.save", as the log lines show it.
+std::string shownPath(const DataFolder& folder, std::string_view name) {
+    return folder.root().string() + "/" + fileNameOf(name);
+}
+
+std::string printable(std::string_view name) {
+    std::string shown;
+    for (const char c : name) {
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    return shown;
+}
+
+std::optional<std::string> nameFault(std::string_view name) {
+    if (ItemsListUtility::isSafeListName(name)) {
+        return std::nullopt;
+    }
+    return "Refused list name \"" + printable(name) + "\": it could leave the data folder";
+}
+
+bool saveBytes(const DataFolder& folder, const Log& log, const std::string& bytes, std::string_view name) {
+    std::string error;
+    if (!writeFileAtomically(folder.pathOf(fileNameOf(name)), bytes, error)) {
+        log.error(shownPath(folder, name) + ": could not save list: " + error);
+        return false;
+    }
+    log.info("List saved! (" + shownPath(folder, name) + ")");
+    return true;
+}
+
+template <class List>
+bool saveTyped(const DataFolder& folder, const Log& log, const List& list, std::string_view name) {
+    if (const std::optional<std::string> fault = nameFault(name)) {
+        log.error(*fault);
+        return false;
+    }
+    return saveBytes(folder, log, ListFileEncoder::encode(list), name);
+}
+
+template <class List> ListLoad<List> refused(const Log& log, std::string error) {
+    log.error(error);
+    ListLoad<List> load;
+    load.status = ListLoadStatus::Refused;
+    load.error = std::move(error);
+    return load;
+}
+
+// loadObj narrowed to one kind of list; the other kind is a type error.
+template <class List>
+ListLoad<List> loadTyped(const DataFolder& folder, const Log& log, std::string_view name,
+                         std::string_view wanted) {
+    ListLoad<AnyList> any = ItemsListUtility::loadObj(folder, log, name);
+    ListLoad<List> load;
+    load.status = any.status;
+    load.error = std::move(any.error);
+    if (!any.loaded()) {
+        return load;
+    }
+    if (auto* list = std::get_if<List>(&any.list)) {
+        load.list = std::move(*list);
+        return load;
+    }
+    return refused<List>(log, shownPath(folder, name) + ": refused list file: holds a " +
+                                  std::string(listTypeName(any.list)) + " where a " + std::string(wanted) +
+                                  " is expected");
+}
+
+} // namespace
+
+bool ItemsListUtility::isSafeListName(std::string_view name) {
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+bool ItemsListUtility::saveListObj(const DataFolder& folder, const Log& log, const ItemList& list,
+                                   std::string_view name) {
+    return saveTyped(folder, log, list, name);
+}
+
+bool ItemsListUtility::saveListObj(const DataFolder& folder, const Log& log, const TaskList& list,
+                                   std::string_view name) {
+    return saveTyped(folder, log, list, name);
+}
+
+bool ItemsListUtility::saveListObj(const DataFolder& folder, const Log& log, const AnyList& list,
+                                   std::string_view name) {
+    return saveTyped(folder, log, list, name);
+}
+
+bool ItemsListUtility::saveList(const DataFolder& folder, const Log& log,
+                                std::span<const Item* const> rowItems, std::string_view name) {
+    ItemList list;
+    list.reserve(rowItems.size());
+    for (const Item* item : rowItems) {
+        list.push_back(item != nullptr ? std::optional<Item>(*item) : std::nullopt);
+    }
+    return saveListObj(folder, log, list, name);
+}
+
+ListLoad<AnyList> ItemsListUtility::loadObj(const DataFolder& folder, const Log& log, std::string_view name) {
+    if (std::optional<std::string> fault = nameFault(name)) {
+        return refused<AnyList>(log, std::move(*fault));
+    }
+    const std::filesystem::path path = folder.pathOf(fileNameOf(name));
+    std::error_code status;
+    if (std::filesystem::status(path, status).type() == std::filesystem::file_type::not_found) {
+        log.info("No list saved! (" + std::string(name) + ")");
+        return {};
+    }
+    std::string readError;
+    const std::optional<std::string> bytes = readWholeFile(path, readError);
+    if (!bytes) {
+        return refused<AnyList>(log, shownPath(folder, name) + ": could not read list: " + readError);
+    }
+    std::variant<AnyList, ListFault> decoded = ListFileDecoder::decode(*bytes);
+    if (const auto* fault = std::get_if<ListFault>(&decoded)) {
+        return refused<AnyList>(log, fault->message(shownPath(folder, name)));
+    }
+    log.info("List Loaded (" + shownPath(folder, name) + ")");
+    ListLoad<AnyList> load;
+    load.status = ListLoadStatus::Loaded;
+    load.list = std::move(std::get<AnyList>(decoded));
+    return load;
+}
+
+ListLoad<ItemList> ItemsListUtility::loadList(const DataFolder& folder, const Log& log,
+                                              std::string_view name) {
+    return loadTyped<ItemList>(folder, log, name, "List<Item>");
+}
+
+ListLoad<TaskList> ItemsListUtility::loadTaskList(const DataFolder& folder, const Log& log,
+                                                  std::string_view name) {
+    return loadTyped<TaskList>(folder, log, name, "List<TaskData>");
+}
+
+std::int32_t ItemsListUtility::calcTotalWeight(const ItemList& list) {
+    std::uint32_t total = 0;
+    for (const std::optional<Item>& item : list) {
+        if (item) {
+            total += static_cast<std::uint32_t>(item->weight);
+        }
+    }
+    return static_cast<std::int32_t>(total);
+}
+
+} // namespace toad

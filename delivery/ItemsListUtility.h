@@ -1,0 +1,46 @@
+#pragma once
+
+#include "delivery/AnyList.h"
+#include "delivery/ListLoad.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace toad {
+
+class DataFolder;
+class Log;
+
+// The only code that touches list files: "<data folder>/<name>.save", one list each, rewritten
+// whole on every save through an atomic write, so a failed save leaves the old file whole.
+// Names that could leave the data folder (a path separator, "..", a NUL) are refused.
+class ItemsListUtility {
+  public:
+    // Writes the list under `name`; false when the name is refused or the write failed (logged).
+    static bool saveListObj(const DataFolder& folder, const Log& log, const ItemList& list,
+                            std::string_view name);
+    static bool saveListObj(const DataFolder& folder, const Log& log, const TaskList& list,
+                            std::string_view name);
+    static bool saveListObj(const DataFolder& folder, const Log& log, const AnyList& list,
+                            std::string_view name);
+
+    // Saves the items of a cargo list's rows, in row order. The cargo screen passes the item of
+    // each row (a row without an item gives a null entry).
+    static bool saveList(const DataFolder& folder, const Log& log, std::span<const Item* const> rowItems,
+                         std::string_view name);
+
+    static ListLoad<AnyList> loadObj(const DataFolder& folder, const Log& log, std::string_view name);
+    // loadObj, where a list of tasks is refused as a type error.
+    static ListLoad<ItemList> loadList(const DataFolder& folder, const Log& log, std::string_view name);
+    // loadObj, where a list of items is refused as a type error: what task callers do with loadObj.
+    static ListLoad<TaskList> loadTaskList(const DataFolder& folder, const Log& log, std::string_view name);
+
+    // Sum of the weights in list order (null entries weigh nothing), wrapping as 32-bit ints do.
+    static std::int32_t calcTotalWeight(const ItemList& list);
+
+    // True when "<name>.save" stays inside the data folder.
+    static bool isSafeListName(std::string_view name);
+};
+
+} // namespace toad

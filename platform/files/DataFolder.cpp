@@ -1,0 +1,167 @@
+#include "platform/files/DataFolder.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace toad {
+
+namespace {
+
+std::string lastError() {
+    return std::strerror(errno);
+}
+
+// Closes a file descriptor when it goes out of scope.
+class FileHandle {
+  public:
+    explicit FileHandle(int fd) : m_fd(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+
+    int get() const { return m_fd; }
+    // Closes now, reporting the failure a deferred close would swallow.
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int m_fd;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable.
+bool syncFolder(const std::filesystem::path& folder) {
+    FileHandle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return handle.get() >= 0 && ::fsync(handle.get()) == 0;
+}
+
+} // namespace
+
+DataFolder::DataFolder(std::filesystem::path root) : m_root(std::move(root)) {
+    // "dir/" would show as "dir//name.save" in log lines.
+    if (!m_root.has_filename() && m_root.has_parent_path() && m_root != m_root.root_path()) {
+        m_root = m_root.parent_path();
+    }
+}
+
+std::filesystem::path DataFolder::defaultRoot() {
+    char* prefPath = SDL_GetPrefPath("toad", "toad-desert");
+    if (prefPath == nullptr) {
+        return std::filesystem::current_path();
+    }
+    std::filesystem::path root(prefPath);
+    SDL_free(prefPath);
+    return root;
+}
+
+void DataFolder::removeStrayTemporaries(const Log& log) const {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(error) || !name.ends_with(kTemporarySuffix)) {
+            continue;
+        }
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError)) {
+            log.warning("Removed a temporary file left by an interrupted write: " + entry.path().string());
+        } else {
+            log.warning("Could not remove the temporary file " + entry.path().string() + ": " +
+                        removeError.message());
+        }
+    }
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    temporary += kTemporarySuffix;
+    FileHandle file(::mkstemps(temporary.data(), static_cast<int>(kTemporarySuffix.size())));
+    if (file.get() < 0) {
+        error = "cannot create a temporary file in " + folder.string() + ": " + lastError();
+        return false;
+    }
+    const auto fail = [&](std::string_view step) {
+        error = std::string(step) + ": " + lastError();
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    if (!writeAll(file.get(), bytes)) {
+        return fail("cannot write " + temporary);
+    }
+    if (::fsync(file.get()) != 0) {
+        return fail("cannot flush " + temporary);
+    }
+    if (!file.close()) {
+        return fail("cannot close " + temporary);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        return fail("cannot replace " + path.string());
+    }
+    if (!syncFolder(folder)) {
+        error = "the new file is in place, but flushing the folder " + folder.string() +
+                " failed: " + lastError();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& error) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+        error = "cannot open " + path.string() + ": " + lastError();
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = path.string() + " is not a regular file";
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = "cannot read " + path.string() + ": " + lastError();
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace toad

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/lists/ListFault.h"
+#include "platform/lists/ObjectGraph.h"
+
+#include <cstddef>
+#include <string_view>
+#include <variant>
+
+namespace toad {
+
+struct ReaderLimits {
+    std::size_t maxRecords = 1'000'000; // records plus primitive array elements
+    std::size_t maxDepth = 64;          // records written inside records
+};
+
+// Reads a whole list file into an object graph, or says why the file is refused.
+//
+// The reader builds nothing but the graph: class records stay data, whatever their names. It never
+// recurses (records nested in records go on an explicit work list), checks every length and count
+// against the bytes that remain before it allocates, takes strings as strict UTF-8 only, requires
+// the end record with nothing after it, and refuses references that dangle, ids used twice and
+// references that form a cycle: a list file holds a tree of lists with shared leaves, never a loop.
+class GraphReader {
+  public:
+    static std::variant<ObjectGraph, ListFault> read(std::string_view bytes, const ReaderLimits& limits = {});
+};
+
+} // namespace toad

@@ -1,0 +1,85 @@
+// toad-lists: shows a list file as JSON, or writes one from JSON.
+//
+//   toad-lists dump FILE    prints the list in FILE as JSON on standard output
+//   toad-lists write FILE   reads the JSON of a list on standard input and writes FILE
+//
+// Exit status: 0 done, 1 refused file or bad JSON, 2 bad usage.
+
+#include "delivery/ListFileDecoder.h"
+#include "delivery/ListFileEncoder.h"
+#include "delivery/ListJson.h"
+#include "platform/files/DataFolder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+constexpr int kBadUsage = 2;
+
+int usage() {
+    std::cerr << "usage: toad-lists dump FILE\n"
+                 "       toad-lists write FILE < list.json\n";
+    return kBadUsage;
+}
+
+int dump(const std::string& file) {
+    std::string error;
+    const std::optional<std::string> bytes = toad::readWholeFile(file, error);
+    if (!bytes) {
+        std::cerr << "toad-lists: " << error << "\n";
+        return kRefused;
+    }
+    const auto decoded = toad::ListFileDecoder::decode(*bytes);
+    if (const auto* fault = std::get_if<toad::ListFault>(&decoded)) {
+        std::cerr << fault->message(file) << "\n";
+        return kRefused;
+    }
+    std::cout << toad::ListJson::toJson(std::get<toad::AnyList>(decoded)).dump(2) << "\n";
+    return kDone;
+}
+
+int write(const std::string& file) {
+    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    nlohmann::ordered_json document;
+    try {
+        document = nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        std::cerr << "toad-lists: standard input is not JSON: " << error.what() << "\n";
+        return kRefused;
+    }
+    const auto list = toad::ListJson::fromJson(document);
+    if (const auto* error = std::get_if<std::string>(&list)) {
+        std::cerr << "toad-lists: " << *error << "\n";
+        return kRefused;
+    }
+    std::string error;
+    if (!toad::writeFileAtomically(file, toad::ListFileEncoder::encode(std::get<toad::AnyList>(list)),
+                                   error)) {
+        std::cerr << "toad-lists: " << error << "\n";
+        return kRefused;
+    }
+    return kDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        return usage();
+    }
+    const std::string_view command = argv[1];
+    if (command == "dump") {
+        return dump(argv[2]);
+    }
+    if (command == "write") {
+        return write(argv[2]);
+    }
+    return usage();
+}
