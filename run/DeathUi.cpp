@@ -1,0 +1,82 @@
+#include "run/DeathUi.h"
+
+#include "platform/ui/Label.h"
+#include "run/ZhabaController.h"
+#include "state/CoinCollector.h"
+#include "state/SettingsKeys.h"
+
+namespace toad {
+
+TOAD_COMPONENT(DeathUi) {
+    t.field("slCost", &DeathUi::slCost);
+    t.field("lnVals", &DeathUi::lnVals);
+    t.field("lines", &DeathUi::lines);
+    t.field("ZH", &DeathUi::ZH);
+    t.field("textBSL", &DeathUi::textBSL);
+    t.field("textUseSL", &DeathUi::textUseSL);
+
+    t.op("PrepareDeathScreen", &DeathUi::PrepareDeathScreen);
+    t.op("BuyLife", &DeathUi::BuyLife);
+    t.op("FreeLife", &DeathUi::FreeLife);
+    t.op("UseSeconLife", &DeathUi::UseSeconLife);
+}
+
+void DeathUi::onFrame() {
+    PrepareDeathScreen();
+    for (std::size_t i = 0; i < lines.size() && i < lnVals.size(); ++i) {
+        if (lines[i]) {
+            const float x = (lnVals[i] * 2 - 1) * bigLineSize;
+            const Vec3 p = lines[i]->localPosition();
+            lines[i]->setLocalPosition({x, 0, p.z});
+        }
+    }
+}
+
+void DeathUi::SetLine(int n, float val) {
+    if (n >= 0 && static_cast<std::size_t>(n) < lnVals.size()) {
+        lnVals[static_cast<std::size_t>(n)] = val;
+    }
+}
+
+void DeathUi::PrepareDeathScreen() {
+    if (textBSL) {
+        textBSL->setText("Buy\n(" + std::to_string(slCost) + " coins)");
+    }
+    if (textUseSL && ZH) {
+        textUseSL->setText("Use\n(" + std::to_string(ZH->secondLifes) + " left)");
+    }
+}
+
+void DeathUi::BuyLife() {
+    CoinCollector* wallet = ZH ? ZH->object().getComponent<CoinCollector>() : nullptr;
+    if (wallet != nullptr && wallet->coins >= slCost) {
+        ++ZH->secondLifes;
+        storeSecondLives();
+        wallet->AddCoins(-slCost);
+    }
+    PrepareDeathScreen();
+}
+
+void DeathUi::FreeLife() {
+    if (ZH) {
+        ++ZH->secondLifes;
+        storeSecondLives();
+    }
+    PrepareDeathScreen();
+}
+
+void DeathUi::UseSeconLife() {
+    if (!ZH || ZH->secondLifes <= 0) {
+        return;
+    }
+    --ZH->secondLifes;
+    storeSecondLives();
+    ZH->Continue();
+    PrepareDeathScreen();
+}
+
+void DeathUi::storeSecondLives() {
+    keys::secondLives.set(settings(), ZH->secondLifes);
+}
+
+} // namespace toad

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/physics/RaycastHit.h"
+
+#include <optional>
+#include <string>
+
+namespace toad {
+
+class Collider;
+class DeathUi;
+class FirebaseLogger;
+class ParticleEmitter;
+class RigidBody2D;
+class Score;
+class UIManager;
+class VirtualCamera;
+enum class BodyType : int;
+
+// The toad the player steers. It either rides the dune surface (`clipMode`: a kinematic body the
+// controller itself moves along the ground) or flies (a dynamic body under gravity, spinning
+// while the action button is held). It also owns the run's lives: hits, the last life, and
+// continuing with a second life.
+class ZhabaController : public Component {
+  public:
+    bool isGod = false;
+    bool isPlaying = false;
+    bool stopPlay = false;
+    bool clipMode = false;
+    LayerMask ground;
+    LayerMask mountains;
+    LayerMask floor;
+    Event onPlay;
+    Event onDeath;
+    Event on_hit;
+    float actualCurSpeed = 0;
+    float deathAngle = 0;
+    float flipTmp = 0;
+    float lastFFlipTmp = 0;
+    float scoreAddFactor = 0;
+    int tmpScore = 0;
+    bool dubJ = false;
+    int secondLifes = 0;
+    bool doConstVelosity = false;
+    float constVelosity = 0;
+    bool doConstMaxSpeed = false;
+    float constMaxSpeed = 0;
+    bool canDoubleJump = false;
+    bool canInfJump = false;
+    bool canFall = false;
+    int hpLeft = 0;
+    int hpMaxHat = 0;
+    int hpMaxToad = 0;
+    int hpMax = 0;
+    bool ignoreHead = false;
+    float heartSpawnChance = 0;
+    float megaCoinSpawnChance = 0;
+    float rotMod = 1;
+    float minSpeed = 0;
+    float curSpeed = 0;
+    float maxSpeed = 0;
+    float startMaxSpeed = 0;
+    float maxXSpeed = 0;
+    float maxXSpeedDist = 1000;
+    float speedUp = 0.1f;
+    float jumpTime = 0;
+    float maxjumpTime = 1;
+    float jumpHieght = 10;
+    float rotationSpeed = 1;
+    float rotationSpeedAuto = 1;
+    bool doCustomRotDir = false;
+    Vec2 customRotDir;
+    float angleSmooth = 1;
+    float posSmooth = 1;
+    float camSmooth = 1;
+    ObjectRef body;
+    Ref<ParticleEmitter> sandParticles;
+    Ref<VirtualCamera> sceneCam;
+    Ref<VirtualCamera> gameCam;
+    float const_cam_size = -1;
+    float camSize = 50;
+    float camMult = 0.5f;
+    float offsetFactor = 1.5f;
+    Ref<DeathUi> DUI;
+    Ref<UIManager> UIM;
+    Ref<FirebaseLogger> FL;
+    Ref<RigidBody2D> RB;
+    Vec2 tmpVelosity;
+    Vec3 lastUpdateFramePos;
+    float lastDeath = 0;
+    bool inputA = false;
+
+    // Movement and tricks.
+    void Jump(float hieght = -1);
+    void Fall();
+    void Slow();
+    void Fast();
+    void InputAOn() { inputA = true; }
+    void InputAOff() { inputA = false; }
+    void SetToGod(bool b = true) { isGod = b; }
+    void SetIsPlay(bool b) { isPlaying = b; }
+    void SetToPlaying() { isPlaying = true; }
+    void SetTimeScale(float i);
+    void spop();
+
+    // Run lifecycle.
+    void ToGame();
+    void Continue();
+    void EndDialog();
+    void Death(std::string s = "ded");
+    void InstantDeath();
+    void RestoreLives();
+    void AddLife();
+
+    void onCreate() override;
+    void onFrame() override;
+    void onLateFrame() override;
+
+  private:
+    void ride();
+    std::optional<RaycastHit> probeGround() const;
+    void leaveGround();
+    void fly();
+    void land();
+    void launchUp();
+    void spinAndCountFlips();
+    void turnTowardFlight();
+    void followWithBody();
+    void updateCamera();
+    void growSpeedLimit();
+    void showLives();
+    void compareWithBest();
+    bool actionHeld() const;
+    bool touching(LayerMask layers) const;
+    float foldedTilt() const;
+    void setBodyType(BodyType type);
+    void pauseSand();
+    Score* score() const;
+
+    Collider* m_collider = nullptr;
+    Ref<Score> m_score;
+};
+
+} // namespace toad

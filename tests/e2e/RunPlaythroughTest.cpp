@@ -1,0 +1,145 @@
+// The run as a player plays it through the real executable, headless with an input file: starting,
+// riding, a flip, a run ended by reckless spins, and second lives on the death screen.
+
+#include "tests/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace toad {
+namespace {
+
+using nlohmann::json;
+using testing::runToad;
+using testing::storedInt;
+using testing::TempFolder;
+
+constexpr int kFps = 60;
+
+// One headless run: its input, the frames it lasts, and what it leaves behind.
+struct Playthrough {
+    explicit Playthrough(const std::filesystem::path& dataDir) : data(dataDir) {}
+
+    void play(const std::vector<std::string>& input, int frames) {
+        std::ofstream(dir.path() / "input.txt") << [&] {
+            std::string text;
+            for (const auto& line : input) {
+                text += line + "\n";
+            }
+            return text;
+        }();
+        const auto run = runToad({"--headless", "--frames", std::to_string(frames), "--data-dir",
+                                  data.string(), "--input", (dir.path() / "input.txt").string(),
+                                  "--dump-scene", (dir.path() / "dump.json").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        dump = json::parse(testing::readText(dir.path() / "dump.json"));
+    }
+    // The fields of a component in the dump, found by the object's scene id.
+    json fields(const std::string& id, const std::string& type) const {
+        return find(dump["objects"], id, type);
+    }
+    bool active(const std::string& id) const {
+        return findObject(dump["objects"], id).value("active", false);
+    }
+    int stored(const std::string& key) const { return storedInt(data / "settings.db", key); }
+    std::vector<std::string> events() const {
+        std::vector<std::string> names;
+        std::ifstream in(data / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            names.push_back(json::parse(line)["event"]);
+        }
+        return names;
+    }
+
+    static json findObject(const json& objects, const std::string& id) {
+        for (const json& o : objects) {
+            if (o.value("id", "") == id) {
+                return o;
+            }
+            if (json found = findObject(o.value("children", json::array()), id); !found.is_null()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    static json find(const json& objects, const std::string& id, const std::string& type) {
+        const json o = findObject(objects, id);
+        for (const json& c : o.value("components", json::array())) {
+            if (c["type"] == type) {
+                return c["fields"];
+            }
+        }
+        return nullptr;
+    }
+
+    TempFolder dir;
+    std::filesystem::path data;
+    json dump;
+};
+
+// A run started with the play control, then a jump with the button held for 1.5 seconds every three
+// seconds for a minute: most of these end on the toad's head. `after` follows a few seconds later.
+std::vector<std::string> recklessRun(const std::string& after) {
+    std::vector<std::string> input{"10 tap PlayButton"};
+    for (int k = 0; k < 20; ++k) {
+        const int down = kFps + k * 3 * kFps;
+        input.push_back(std::to_string(down) + " down Space");
+        input.push_back(std::to_string(down + kFps * 3 / 2) + " up Space");
+    }
+    input.push_back(std::to_string(62 * kFps) + " tap " + after);
+    return input;
+}
+
+TEST(RunPlaythrough, HoldingSpaceStartsTheRideAndTheToadCoversGround) {
+    TempFolder data;
+    Playthrough run(data.path());
+    run.play({"5 down Space"}, 5 + 10 * kFps);
+    const json zh = run.fields("toad", "ZhabaController");
+    EXPECT_TRUE(zh["isPlaying"]);
+    EXPECT_TRUE(zh["clipMode"]) << "still riding";
+    EXPECT_GE(run.fields("toad", "Score")["distance"].get<float>(), 20);
+    EXPECT_GT(zh["curSpeed"].get<float>(), zh["minSpeed"].get<float>()) << "the descents sped it up";
+    EXPECT_TRUE(run.active("gameCam"));
+}
+
+TEST(RunPlaythrough, AJumpWithASpinHeldForASecondAndAHalfScoresTheJumpAndAFlip) {
+    TempFolder data;
+    Playthrough run(data.path());
+    run.play({"5 down Space", "10 up Space", "120 down Space", "210 up Space"}, 400);
+    EXPECT_GE(run.fields("toad", "Score")["score"].get<int>(), 7);
+}
+
+TEST(RunPlaythrough, RecklessSpinsEndTheRunAndSecondLivesContinueIt) {
+    TempFolder data;
+    Playthrough first(data.path());
+    first.play(recklessRun("FreeLifeButton"), 62 * kFps + 10);
+
+    const json zh = first.fields("toad", "ZhabaController");
+    EXPECT_FALSE(zh["isPlaying"]);
+    EXPECT_TRUE(zh["stopPlay"]);
+    EXPECT_TRUE(first.active("deathScreen"));
+    EXPECT_GT(first.stored("HighDist"), 0);
+    EXPECT_GT(first.stored("hp"), 0) << "the run's points became experience";
+    EXPECT_EQ(first.stored("SL"), 1);
+    const auto events = first.events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "start_play"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "death"), events.end());
+
+    // The granted life is still there in the next scene and continues the next finished run.
+    Playthrough second(data.path());
+    second.play(recklessRun("UseLifeButton"), 62 * kFps + 10);
+    const json again = second.fields("toad", "ZhabaController");
+    EXPECT_TRUE(again["isPlaying"]);
+    EXPECT_TRUE(again["stopPlay"]);
+    EXPECT_EQ(again["secondLifes"], 0);
+    EXPECT_EQ(second.stored("SL"), 0);
+    EXPECT_FALSE(second.active("deathScreen"));
+}
+
+} // namespace
+} // namespace toad
