@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody2D.h"
+#include "platform/render/WorldText.h"
 #include "platform/ui/Label.h"
 #include "state/SettingsKeys.h"
 
@@ -122,8 +123,8 @@ void Score::launchFlyingNumber(int i) {
     // follows the tilt.
     Object& number = scene().instantiate(*scoreBodyExample, object().position(), Quat::fromAngle(tilt));
     number.setActive(true);
-    if (Label* label = number.getComponentInChildren<Label>(true)) {
-        label->setText(awardText(i));
+    if (WorldText* text = number.getComponentInChildren<WorldText>(true)) {
+        text->setText(awardText(i));
     }
     if (auto* rb = number.getComponent<RigidBody2D>()) {
         rb->setBodyType(BodyType::Dynamic);

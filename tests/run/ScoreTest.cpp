@@ -3,6 +3,7 @@
 #include "run/Score.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/settings/Settings.h"
+#include "platform/render/WorldText.h"
 #include "platform/ui/Label.h"
 #include "tests/support/TestEngine.h"
 
@@ -18,7 +19,7 @@ constexpr const char* kScoreScene = R"({
   "templates": [
     {"id": "row", "active": false, "components": [{"type": "Label"}]},
     {"id": "flying", "active": false, "components": [{"type": "RigidBody2D", "fields": {"bodyType": 1, "gravityScale": 0}}],
-     "children": [{"id": "flyingText", "components": [{"type": "Label"}]}]}
+     "children": [{"id": "flyingText", "components": [{"type": "WorldText"}]}]}
   ],
   "objects": [
     {"id": "table"},
@@ -104,7 +105,7 @@ TEST(Score, EachAwardSendsANumberFlyingFromTheToad) {
     EXPECT_EQ(number->position(), Vec3(3, 4, 0));
     const float tilt = number->rotation().angle();
     EXPECT_TRUE(tilt <= 20 || tilt >= 340) << tilt;
-    EXPECT_EQ(number->getComponentInChildren<Label>()->text, "+ 10");
+    EXPECT_EQ(number->getComponentInChildren<WorldText>()->text, "+ 10");
     auto* rb = number->getComponent<RigidBody2D>();
     EXPECT_EQ(rb->bodyType, BodyType::Dynamic);
     r.t.step(3);
