@@ -56,16 +56,28 @@ class SceneBuilder {
         readIncludes(root, includeDir, parts);
         std::vector<PendingFields> templateFields;
         std::vector<PendingFields> objectFields;
+        // Templates of every part before any object, so that copies made inside templates stand
+        // before an object copies the template that holds them.
         for (const Part& part : parts) {
             m_file = part.file;
             buildList(*part.root, "templates", &m_scene.templateRoot(), templateFields);
+        }
+        for (const Part& part : parts) {
+            m_file = part.file;
             buildList(*part.root, "objects", nullptr, objectFields);
         }
         // Templates take their values first, so copies carry them; then the copies stand, so
         // objects can refer to them; then everything else.
         applyFields(templateFields);
         for (const PendingCopy& copy : m_copies) {
-            makeCopy(copy, objectFields);
+            if (copy.parent != nullptr && copy.parent->isTemplate()) {
+                // A copy inside a template takes its own values at once: the template's copies carry them.
+                std::vector<PendingFields> own;
+                makeCopy(copy, own);
+                applyFields(own);
+            } else {
+                makeCopy(copy, objectFields);
+            }
         }
         applyFields(objectFields);
     }
@@ -210,7 +222,9 @@ class SceneBuilder {
             }
         }
         if (o.contains("copy")) {
-            const int index = static_cast<int>((parent ? parent->children() : m_scene.roots()).size());
+            // Its place among its siblings: those built so far and the copies still to be made.
+            const int index = static_cast<int>((parent ? parent->children() : m_scene.roots()).size()) +
+                              m_pendingCopies[parent]++;
             m_copies.push_back({&o, parent, index, where});
             return;
         }
@@ -379,6 +393,7 @@ class SceneBuilder {
     ValueCodec m_codec;
     std::unordered_map<std::string, Object*> m_ids;
     std::vector<PendingCopy> m_copies;
+    std::unordered_map<const Object*, int> m_pendingCopies;
 };
 
 bool SceneLoader::load(Scene& scene, std::string_view text, const std::string& fileLabel,

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace toad {
@@ -329,6 +331,35 @@ TEST_F(EngineCore, TheSeededGeneratorRepeatsAndStaysInRange) {
         EXPECT_LT(f, 1.0f);
     }
     EXPECT_EQ(a.range(5, 5), 5);
+}
+
+} // namespace
+} // namespace toad
+
+namespace toad {
+namespace {
+
+TEST_F(EngineCore, CopiesInsideTemplatesOfPartFilesStandBeforeObjectsCopyThem) {
+    const auto parts = std::filesystem::temp_directory_path() / "toad-part-test";
+    std::filesystem::create_directories(parts);
+    std::ofstream(parts / "Part.json") << R"({"templates": [
+      {"id": "coin", "components": [{"type": "StepRecorder", "fields": {"label": "coin"}}]},
+      {"id": "row", "children": [{"copy": "@coin", "components": [{"type": "StepRecorder", "fields": {"label": "first"}}]},
+                                 {"copy": "@coin"}]}]})";
+    EngineOptions options;
+    options.dataDir = t.dataDir() / "parts";
+    options.scenesDir = parts;
+    Engine engine(std::move(options));
+    std::string error;
+    ASSERT_TRUE(engine.loadSceneFromText(
+        "WithParts", R"({"include": ["Part.json"], "objects": [{"id": "placed", "copy": "@row"}]})", &error))
+        << error;
+    Object* placed = engine.scene().findByName("row");
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(placed->children().size(), 2u);
+    EXPECT_EQ(placed->children()[0]->getComponent<StepRecorder>()->label, "first");
+    EXPECT_EQ(placed->children()[1]->getComponent<StepRecorder>()->label, "coin");
+    std::filesystem::remove_all(parts);
 }
 
 } // namespace
