@@ -1,0 +1,71 @@
+// One frame of the run scene in the middle of a run on generated dunes, headless and without
+// drawing: the toad rides on, tiles are laid ahead and removed behind it.
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "run/TileGenerator.h"
+#include "run/ZhabaController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace toad {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Far enough into the run that the start lies behind and every step has its usual work.
+constexpr int kWarmUpFrames = 600;
+
+std::filesystem::path benchData() {
+    auto dir = std::filesystem::temp_directory_path() / "toad-bench-generated-run";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void frame(Engine& engine) {
+    engine.input().beginFrame();
+    engine.frame(kFrame);
+}
+
+void BM_FrameOfAGeneratedRun(benchmark::State& state) {
+    EngineOptions options;
+    options.dataDir = benchData();
+    options.seed = 3;
+    Engine engine(std::move(options));
+    engine.settings().setInt("QrertonDF", 1); // every biome, not only the open desert
+    engine.settings().setInt("DistanceToTargetCity", 1000000);
+    std::string error;
+    if (!engine.loadScene("Main", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Object* play = engine.scene().findByName("PlayButton");
+    Object* toad = engine.scene().findById("toad");
+    if (play == nullptr || toad == nullptr || engine.scene().findComponent<TileGenerator>() == nullptr) {
+        state.SkipWithError("the Main scene has no play control, toad or tile generator");
+        return;
+    }
+    frame(engine);
+    play->getComponent<Button>()->tap();
+    frame(engine);
+    // An endless ride: no hit ends it while the benchmark measures.
+    toad->getComponent<ZhabaController>()->isGod = true;
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        frame(engine);
+    }
+    const float startX = toad->position().x;
+    for (auto _ : state) {
+        frame(engine);
+    }
+    state.counters["world units ridden"] = toad->position().x - startX;
+    state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
+}
+BENCHMARK(BM_FrameOfAGeneratedRun)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace toad

@@ -1,0 +1,44 @@
+#include "delivery/ScenesManager.h"
+
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/core/Engine.h"
+#include "state/SettingsKeys.h"
+
+namespace toad {
+
+TOAD_COMPONENT(ScenesManager) {
+    t.op("toMap", &ScenesManager::toMap);
+    t.op("toCargo", &ScenesManager::toCargo);
+    t.op("toTasks", &ScenesManager::toTasks);
+    t.op("toMain", &ScenesManager::toMain);
+    t.op("arriveToCity", &ScenesManager::arriveToCity);
+}
+
+void ScenesManager::toMapSt(Engine& engine) {
+    engine.requestSceneLoad(kMap);
+}
+
+void ScenesManager::toCargoSt(Engine& engine) {
+    engine.requestSceneLoad(kCargo);
+}
+
+void ScenesManager::toTasksSt(Engine& engine) {
+    engine.requestSceneLoad(kTasks);
+}
+
+void ScenesManager::toMainSt(Engine& engine) {
+    engine.requestSceneLoad(kMain);
+}
+
+void ScenesManager::arriveToCitySt(Engine& engine) {
+    Settings& settings = engine.settings();
+    const std::string target = keys::targetCity.get(settings);
+    // Sent before the current city changes, so it names the city the journey left.
+    engine.analytics().logEvent("arrive_to_city",
+                                {{"current", keys::currentCity.get(settings)}, {"target", target}});
+    // The target stays as it is: the map picks a new one for the city just reached.
+    keys::currentCity.set(settings, target);
+    toMapSt(engine);
+}
+
+} // namespace toad

@@ -1,0 +1,41 @@
+#include "run/TileInfo.h"
+
+#include "platform/core/Scene.h"
+#include "run/TileGenerator.h"
+
+namespace toad {
+
+TOAD_COMPONENT(TileInfo) {
+    t.field("isExample", &TileInfo::isExample);
+    t.field("generator", &TileInfo::generator);
+    t.field("tileLength", &TileInfo::tileLength);
+    t.field("ZH", &TileInfo::ZH);
+    t.field("biome_name", &TileInfo::biome_name);
+}
+
+void TileInfo::onCreate() {
+    ZH.reset(scene().findWithTag("Player"));
+}
+
+void TileInfo::onFrame() {
+    if (isExample || !ZH) {
+        return;
+    }
+    removeWhenFarBehind();
+    // The place report belongs here: the toad's character manager keeps the biome name of the
+    // tile whose midpoint is horizontally nearest to the toad, and starts the boss fights by it.
+    // The dunes ride on without it until the characters come to the run.
+}
+
+void TileInfo::removeWhenFarBehind() {
+    const TileGenerator* owner = generator ? generator->getComponent<TileGenerator>() : nullptr;
+    if (owner == nullptr || owner->lastTile.get() == &object()) {
+        return;
+    }
+    const float behind = ZH->position().x - tileLength.x - object().position().x;
+    if (behind > owner->genDistance) {
+        object().remove();
+    }
+}
+
+} // namespace toad

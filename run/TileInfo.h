@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <string>
+
+namespace toad {
+
+// One dune tile: a copy of a tile template laid by the generator, or the template itself
+// (`isExample`), which does nothing. A laid tile removes itself once it has fallen far behind
+// the toad, unless it is the generator's last tile, against which the next one is laid.
+class TileInfo : public Component {
+  public:
+    bool isExample = true;
+    ObjectRef generator;
+    // From the tile's start to its end; the tile's position is its midpoint.
+    Vec3 tileLength;
+    ObjectRef ZH;
+    std::string biome_name;
+
+    Vec3 startPoint() const { return object().position() - tileLength * 0.5f; }
+    Vec3 endPoint() const { return object().position() + tileLength * 0.5f; }
+
+    void onCreate() override;
+    void onFrame() override;
+
+  private:
+    void removeWhenFarBehind();
+};
+
+} // namespace toad
