@@ -98,6 +98,7 @@ TEST(EndlessRun, TwoMinutesOfRidingKeepTheDunesBoundedAndPassFromBiomeToBiome) {
     testing::TestEngine t(7);
     // A seasoned player (every biome can come) on a journey longer than the ride.
     t.settings().setInt("QrertonDF", 1);
+    t.settings().setInt("tutorial_wind", 1); // has seen the wind hint, which would pause the ride
     t.settings().setInt("DistanceToTargetCity", 1000000);
     t.loadScene("Main");
     ScriptedRun run(t.engine());

@@ -33,8 +33,9 @@ struct Playthrough {
             }
             return text;
         }();
-        const auto run = runToad({"--headless", "--frames", std::to_string(frames), "--data-dir",
-                                  data.string(), "--input", (dir.path() / "input.txt").string(),
+        // A fixed seed: the same dunes every time, so each check meets the same ground.
+        const auto run = runToad({"--headless", "--frames", std::to_string(frames), "--seed", "1",
+                                  "--data-dir", data.string(), "--input", (dir.path() / "input.txt").string(),
                                   "--dump-scene", (dir.path() / "dump.json").string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         dump = json::parse(testing::readText(dir.path() / "dump.json"));

@@ -2,6 +2,7 @@
 // dunes reach, where they start, and that the toad rides every tile without losing the ground.
 
 #include "platform/core/Scene.h"
+#include "platform/settings/Settings.h"
 #include "run/Score.h"
 #include "run/TileGenerator.h"
 #include "run/TileInfo.h"
@@ -63,6 +64,7 @@ TEST_F(TileRideTest, TheToadRidesEveryTileWithoutLosingTheGround) {
     ASSERT_TRUE(gen);
     for (const float speed : {zh->minSpeed, zh->maxXSpeed}) {
         TestEngine run;
+        run.settings().setInt("tutorial_wind", 1); // the wind hint would pause the ride
         run.loadScene("Main");
         auto& g = *run.scene().findById("tileGenerator")->getComponent<TileGenerator>();
         auto& toad = run.component<ZhabaController>("toad");
