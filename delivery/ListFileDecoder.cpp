@@ -10,6 +10,10 @@ namespace {
 
 using namespace list_file;
 
+// The members the decoder takes from a list container and from an enumeration.
+constexpr std::array<std::string_view, 2> kListMembers = {kListItems, kListSize};
+constexpr std::array<std::string_view, 1> kEnumMembers = {kEnumValue};
+
 // What a graph object is, for messages.
 std::string describe(const ObjectGraph& graph, const GraphObject& object) {
     if (const auto* cls = object.asClass()) {
@@ -18,23 +22,53 @@ std::string describe(const ObjectGraph& graph, const GraphObject& object) {
     return object.asString() != nullptr ? "a string" : "an array";
 }
 
+// What a class layout is to the game, worked out once per layout rather than once per object.
+enum class Shape : std::uint8_t { Other, Item, Task, Status, Type, ItemList, TaskList };
+
+Shape shapeOf(std::string_view className) {
+    if (className == kItemClass) {
+        return Shape::Item;
+    }
+    if (className == kTaskClass) {
+        return Shape::Task;
+    }
+    if (className == kStatusClass) {
+        return Shape::Status;
+    }
+    if (className == kTypeClass) {
+        return Shape::Type;
+    }
+    const std::optional<std::string_view> element = containerElement(className);
+    if (element == kItemClass) {
+        return Shape::ItemList;
+    }
+    return element == kTaskClass ? Shape::TaskList : Shape::Other;
+}
+
 class GraphMapper {
   public:
     explicit GraphMapper(const ObjectGraph& graph)
-        : m_graph(graph), m_itemSlots(graph.layouts().size()), m_taskSlots(graph.layouts().size()) {}
+        : m_graph(graph), m_itemSlots(graph.layouts().size()), m_taskSlots(graph.layouts().size()),
+          m_listSlots(graph.layouts().size()), m_enumSlots(graph.layouts().size()) {
+        m_shapes.reserve(graph.layouts().size());
+        for (const ClassLayout& layout : graph.layouts()) {
+            m_shapes.push_back(shapeOf(layout.name));
+        }
+    }
 
     AnyList root() {
         const GraphObject& root = m_graph.object(m_graph.root());
-        const ClassObject* cls = root.asClass();
-        const std::optional<std::string_view> element =
-            cls != nullptr ? containerElement(m_graph.layout(cls->layout).name) : std::nullopt;
-        if (element == kItemClass) {
+        switch (shapeAt(root)) {
+        case Shape::ItemList:
             return itemList(m_graph.root());
-        }
-        if (element == kTaskClass) {
+        case Shape::TaskList:
             return taskList(m_graph.root());
+        default:
+            break;
         }
-        if (element) {
+        const ClassObject* cls = root.asClass();
+        if (const std::optional<std::string_view> element =
+                cls != nullptr ? containerElement(m_graph.layout(cls->layout).name) : std::nullopt) {
             refuse(root.offset,
                    "the root is a list of " + std::string(*element) + ", not of Item or TaskData");
         }
@@ -48,8 +82,13 @@ class GraphMapper {
         std::size_t offset = 0; // of the list container's record
     };
 
+    Shape shapeAt(const GraphObject& object) const {
+        const ClassObject* cls = object.asClass();
+        return cls != nullptr ? m_shapes[cls->layout] : Shape::Other;
+    }
+
     ItemList itemList(std::uint32_t index) {
-        const ListShape shape = listShape(index, kItemClass);
+        const ListShape shape = listShape(index, Shape::ItemList, kItemClass);
         ItemList list(std::size_t(shape.size));
         forEachElement(shape, [&](std::int32_t at, std::uint32_t element) {
             readItem(element, list[std::size_t(at)].emplace());
@@ -58,7 +97,7 @@ class GraphMapper {
     }
 
     TaskList taskList(std::uint32_t index) {
-        const ListShape shape = listShape(index, kTaskClass);
+        const ListShape shape = listShape(index, Shape::TaskList, kTaskClass);
         TaskList list(std::size_t(shape.size));
         forEachElement(shape, [&](std::int32_t at, std::uint32_t element) {
             readTask(element, list[std::size_t(at)].emplace());
@@ -67,7 +106,7 @@ class GraphMapper {
     }
 
     template <class Visit> void forEachElement(const ListShape& shape, Visit visit) {
-        for (const ArrayObject::Entry& entry : shape.array->entries) {
+        for (const ArrayObject::Entry& entry : m_graph.entries(*shape.array)) {
             if (entry.index >= shape.size) {
                 break;
             }
@@ -79,21 +118,22 @@ class GraphMapper {
         }
     }
 
-    ListShape listShape(std::uint32_t index, std::string_view element) {
+    ListShape listShape(std::uint32_t index, Shape list, std::string_view element) {
         const GraphObject& object = m_graph.object(index);
-        const ClassObject* cls = object.asClass();
-        const ClassLayout* layout = cls != nullptr ? &m_graph.layout(cls->layout) : nullptr;
-        if (layout == nullptr || containerElement(layout->name) != element) {
+        if (shapeAt(object) != list) {
             refuse(object.offset,
                    describe(m_graph, object) + " where a list of " + std::string(element) + " is expected");
         }
-        const GraphValue& items = member(*cls, *layout, kListItems, object);
+        const ClassObject& cls = *object.asClass();
+        const auto& slot = slotsOf(m_listSlots, kListMembers, cls.layout, object);
+        const std::span<const GraphValue> members = m_graph.members(cls);
+        const GraphValue& items = members[slot[0]];
         const GraphObject* arrayObject = items.isObject() ? &m_graph.object(items.index) : nullptr;
         const ArrayObject* array = arrayObject != nullptr ? m_graph.arrayOf(*arrayObject) : nullptr;
         if (array == nullptr || array->holdsPrimitives()) {
             refuse(object.offset, "the list's '_items' is not an array of objects");
         }
-        const std::optional<std::int32_t> size = member(*cls, *layout, kListSize, object).asInt32();
+        const std::optional<std::int32_t> size = members[slot[1]].asInt32();
         if (!size) {
             refuse(object.offset, "the list's '_size' is not a 32-bit int");
         }
@@ -105,112 +145,106 @@ class GraphMapper {
         return {array, *size, object.offset};
     }
 
-    const GraphValue& member(const ClassObject& cls, const ClassLayout& layout, std::string_view name,
-                             const GraphObject& object) const {
-        const std::optional<std::size_t> slot = layout.memberIndex(name);
-        if (!slot) {
-            refuse(object.offset, "class '" + layout.name + "' has no member '" + std::string(name) + "'");
-        }
-        return m_graph.members(cls)[*slot];
-    }
-
     // The member slots of a record class, looked up by name once per layout.
     template <std::size_t N>
-    const std::array<std::size_t, N>& slotsOf(std::vector<std::optional<std::array<std::size_t, N>>>& cache,
-                                              const std::array<std::string_view, N>& names,
-                                              std::uint32_t layoutIndex, const GraphObject& object) {
-        std::optional<std::array<std::size_t, N>>& slots = cache[layoutIndex];
+    const std::array<std::uint32_t, N>&
+    slotsOf(std::vector<std::optional<std::array<std::uint32_t, N>>>& cache,
+            const std::array<std::string_view, N>& names, std::uint32_t layoutIndex,
+            const GraphObject& object) {
+        std::optional<std::array<std::uint32_t, N>>& slots = cache[layoutIndex];
         if (!slots) {
             const ClassLayout& layout = m_graph.layout(layoutIndex);
-            std::array<std::size_t, N> found{};
+            std::array<std::uint32_t, N> found{};
             for (std::size_t i = 0; i < N; ++i) {
                 const std::optional<std::size_t> slot = layout.memberIndex(names[i]);
                 if (!slot) {
                     refuse(object.offset,
                            "class '" + layout.name + "' has no member '" + std::string(names[i]) + "'");
                 }
-                found[i] = *slot;
+                found[i] = static_cast<std::uint32_t>(*slot);
             }
             slots = found;
         }
         return *slots;
     }
 
-    const ClassObject& recordClass(std::uint32_t index, std::string_view className) const {
-        const GraphObject& object = m_graph.object(index);
-        const ClassObject* cls = object.asClass();
-        if (cls == nullptr || m_graph.layout(cls->layout).name != className) {
+    const ClassObject& recordClass(const GraphObject& object, Shape shape, std::string_view className) const {
+        if (shapeAt(object) != shape) {
             refuse(object.offset,
                    describe(m_graph, object) + " where " + std::string(className) + " is expected");
         }
-        return *cls;
+        return *object.asClass();
     }
 
     void readItem(std::uint32_t index, Item& item) {
-        const ClassObject& cls = recordClass(index, kItemClass);
         const GraphObject& object = m_graph.object(index);
+        const ClassObject& cls = recordClass(object, Shape::Item, kItemClass);
         const auto& slot = slotsOf(m_itemSlots, kItemMembers, cls.layout, object);
-        const Fields fields{*this, cls, object, kItemClass};
-        item.name = fields.text(slot[0], kItemMembers[0]);
+        const Fields fields{*this, m_graph.members(cls).data(), object, kItemClass};
+        fields.text(item.name, slot[0], kItemMembers[0]);
         item.weight = fields.int32(slot[1], kItemMembers[1]);
-        item.img_name = fields.text(slot[2], kItemMembers[2]);
-        item.from = fields.text(slot[3], kItemMembers[3]);
-        item.target = fields.text(slot[4], kItemMembers[4]);
+        fields.text(item.img_name, slot[2], kItemMembers[2]);
+        fields.text(item.from, slot[3], kItemMembers[3]);
+        fields.text(item.target, slot[4], kItemMembers[4]);
         item.is_in_task = fields.boolean(slot[5], kItemMembers[5]);
-        item.task_name = fields.text(slot[6], kItemMembers[6]);
+        fields.text(item.task_name, slot[6], kItemMembers[6]);
     }
 
     void readTask(std::uint32_t index, TaskData& task) {
-        const ClassObject& cls = recordClass(index, kTaskClass);
         const GraphObject& object = m_graph.object(index);
+        const ClassObject& cls = recordClass(object, Shape::Task, kTaskClass);
         const auto& slot = slotsOf(m_taskSlots, kTaskMembers, cls.layout, object);
-        const Fields fields{*this, cls, object, kTaskClass};
-        task.task_name = fields.text(slot[0], kTaskMembers[0]);
-        task.task_description = fields.text(slot[1], kTaskMembers[1]);
-        task.status =
-            static_cast<TaskData::TaskStatus>(fields.enumeration(slot[2], kTaskMembers[2], kStatusClass));
-        task.type = static_cast<TaskData::TaskType>(fields.enumeration(slot[3], kTaskMembers[3], kTypeClass));
-        task.from = fields.text(slot[4], kTaskMembers[4]);
-        task.target = fields.text(slot[5], kTaskMembers[5]);
-        task.items = fields.items(slot[6], kTaskMembers[6]);
+        const Fields fields{*this, m_graph.members(cls).data(), object, kTaskClass};
+        fields.text(task.task_name, slot[0], kTaskMembers[0]);
+        fields.text(task.task_description, slot[1], kTaskMembers[1]);
+        task.status = static_cast<TaskData::TaskStatus>(
+            fields.enumeration(slot[2], kTaskMembers[2], Shape::Status, kStatusClass));
+        task.type = static_cast<TaskData::TaskType>(
+            fields.enumeration(slot[3], kTaskMembers[3], Shape::Type, kTypeClass));
+        fields.text(task.from, slot[4], kTaskMembers[4]);
+        fields.text(task.target, slot[5], kTaskMembers[5]);
+        fields.items(task.items, slot[6], kTaskMembers[6]);
         task.not_spawn = fields.boolean(slot[7], kTaskMembers[7]);
         task.tasks_left = fields.int32(slot[8], kTaskMembers[8]);
-        task.parent_city = fields.text(slot[9], kTaskMembers[9]);
-        task.parent_task = fields.text(slot[10], kTaskMembers[10]);
+        fields.text(task.parent_city, slot[9], kTaskMembers[9]);
+        fields.text(task.parent_task, slot[10], kTaskMembers[10]);
         task.revard = fields.int32(slot[11], kTaskMembers[11]);
-        task.reward_items = fields.items(slot[12], kTaskMembers[12]);
+        fields.items(task.reward_items, slot[12], kTaskMembers[12]);
     }
 
     // Reads the typed fields of one record object, naming the field when one does not fit.
     struct Fields {
         GraphMapper& mapper;
-        const ClassObject& cls;
+        const GraphValue* members;
         const GraphObject& object;
         std::string_view className;
 
-        [[noreturn]] void wrong(std::string_view field, std::string_view expected) const {
+        [[noreturn]] [[gnu::cold]] void wrong(std::string_view field, std::string_view expected) const {
             refuse(object.offset, "member '" + std::string(field) + "' of " + std::string(className) +
                                       " is not " + std::string(expected));
         }
 
-        const GraphValue& at(std::size_t slot) const { return mapper.m_graph.members(cls)[slot]; }
-
-        std::optional<std::string> text(std::size_t slot, std::string_view field) const {
-            const GraphValue& value = at(slot);
-            if (value.isNull()) {
-                return std::nullopt;
-            }
+        // Strings are made in the record's own field: no temporary to move from. Inline, since
+        // the strings are most of what a list holds.
+        [[gnu::always_inline]] void text(std::optional<std::string>& out, std::size_t slot,
+                                         std::string_view field) const {
+            const GraphValue& value = members[slot];
             const StringObject* string =
                 value.isObject() ? mapper.m_graph.object(value.index).asString() : nullptr;
             if (string == nullptr) {
-                wrong(field, "a string");
+                if (!value.isNull()) {
+                    wrong(field, "a string");
+                }
+                out.reset();
+                return;
             }
             mapper.spendText(string->length, object.offset);
-            return std::string(mapper.m_graph.text(*string));
+            const std::string_view text = mapper.m_graph.text(*string);
+            out.emplace(text.data(), text.size());
         }
 
         std::int32_t int32(std::size_t slot, std::string_view field) const {
-            const std::optional<std::int32_t> value = at(slot).asInt32();
+            const std::optional<std::int32_t> value = members[slot].asInt32();
             if (!value) {
                 wrong(field, "a 32-bit int");
             }
@@ -218,38 +252,41 @@ class GraphMapper {
         }
 
         bool boolean(std::size_t slot, std::string_view field) const {
-            const std::optional<bool> value = at(slot).asBoolean();
+            const std::optional<bool> value = members[slot].asBoolean();
             if (!value) {
                 wrong(field, "a boolean");
             }
             return *value;
         }
 
-        std::int32_t enumeration(std::size_t slot, std::string_view field, std::string_view enumClass) const {
-            const GraphValue& value = at(slot);
+        std::int32_t enumeration(std::size_t slot, std::string_view field, Shape shape,
+                                 std::string_view enumClass) const {
+            const GraphValue& value = members[slot];
             const GraphObject* target = value.isObject() ? &mapper.m_graph.object(value.index) : nullptr;
-            const ClassObject* enumObject = target != nullptr ? target->asClass() : nullptr;
-            if (enumObject == nullptr || mapper.m_graph.layout(enumObject->layout).name != enumClass) {
+            if (target == nullptr || mapper.shapeAt(*target) != shape) {
                 wrong(field, "a " + std::string(enumClass));
             }
-            const ClassLayout& layout = mapper.m_graph.layout(enumObject->layout);
+            const ClassObject& enumObject = *target->asClass();
+            const auto& valueSlot =
+                mapper.slotsOf(mapper.m_enumSlots, kEnumMembers, enumObject.layout, *target);
             const std::optional<std::int32_t> number =
-                mapper.member(*enumObject, layout, kEnumValue, *target).asInt32();
+                mapper.m_graph.members(enumObject)[valueSlot[0]].asInt32();
             if (!number) {
                 wrong(field, "a " + std::string(enumClass) + " with a 32-bit value");
             }
             return *number;
         }
 
-        std::optional<ItemList> items(std::size_t slot, std::string_view field) const {
-            const GraphValue& value = at(slot);
+        void items(std::optional<ItemList>& out, std::size_t slot, std::string_view field) const {
+            const GraphValue& value = members[slot];
             if (value.isNull()) {
-                return std::nullopt;
+                out.reset();
+                return;
             }
             if (!value.isObject()) {
                 wrong(field, "a list of Item");
             }
-            return mapper.itemList(value.index);
+            out = mapper.itemList(value.index);
         }
     };
 
@@ -264,14 +301,17 @@ class GraphMapper {
     void spendText(std::size_t bytes, std::size_t offset) {
         m_textBytes += bytes;
         if (m_textBytes > ListFileDecoder::kMaxTextBytes) {
-            refuse(offset, "more than " + std::to_string(ListFileDecoder::kMaxTextBytes) +
-                               " bytes of text once shared strings are copied");
+            refuse(offset, "more than ", std::int64_t(ListFileDecoder::kMaxTextBytes),
+                   " bytes of text once shared strings are copied");
         }
     }
 
     const ObjectGraph& m_graph;
-    std::vector<std::optional<std::array<std::size_t, kItemMembers.size()>>> m_itemSlots;
-    std::vector<std::optional<std::array<std::size_t, kTaskMembers.size()>>> m_taskSlots;
+    std::vector<Shape> m_shapes; // per layout
+    std::vector<std::optional<std::array<std::uint32_t, kItemMembers.size()>>> m_itemSlots;
+    std::vector<std::optional<std::array<std::uint32_t, kTaskMembers.size()>>> m_taskSlots;
+    std::vector<std::optional<std::array<std::uint32_t, kListMembers.size()>>> m_listSlots;
+    std::vector<std::optional<std::array<std::uint32_t, kEnumMembers.size()>>> m_enumSlots;
     std::size_t m_entries = 0;
     std::size_t m_textBytes = 0;
 };
@@ -287,7 +327,8 @@ std::variant<AnyList, ListFault> ListFileDecoder::fromGraph(const ObjectGraph& g
 }
 
 std::variant<AnyList, ListFault> ListFileDecoder::decode(std::string_view bytes) {
-    std::variant<ObjectGraph, ListFault> graph = GraphReader::read(bytes);
+    // The graph is done with before the bytes go: its strings can point into them.
+    std::variant<ObjectGraph, ListFault> graph = GraphReader::readBorrowing(bytes);
     if (const auto* fault = std::get_if<ListFault>(&graph)) {
         return *fault;
     }

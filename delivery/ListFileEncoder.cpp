@@ -29,9 +29,56 @@ std::int32_t capacityFor(std::size_t size) {
     return static_cast<std::int32_t>(std::max<std::size_t>(4, std::bit_ceil(size)));
 }
 
+// How much a list takes in a graph, at most, so that the graph's pools are sized once rather than
+// regrown. Every string field counts as a string, present or not: looking costs more than the room.
+struct GraphSize {
+    static constexpr std::size_t kItemStrings = 5;
+    static constexpr std::size_t kTaskStrings = 6;
+
+    std::size_t objects = 0;
+    std::size_t members = 0;
+    std::size_t arrays = 0;
+    std::size_t entries = 0;
+
+    void add(const Item&) {
+        objects += 1 + kItemStrings;
+        members += kItemMembers.size();
+    }
+
+    void add(const TaskData& task) {
+        objects += 3 + kTaskStrings; // the task and its two enumerations, and its strings
+        members += kTaskMembers.size() + 2;
+        for (const auto* items : {&task.items, &task.reward_items}) {
+            if (*items) {
+                add(**items);
+            }
+        }
+    }
+
+    template <class Element> void add(const std::vector<std::optional<Element>>& list) {
+        objects += 2; // the container and its array
+        members += 3;
+        arrays += 1;
+        for (const std::optional<Element>& element : list) {
+            if (element) {
+                entries += 1;
+                add(*element);
+            }
+        }
+    }
+};
+
 class GraphBuilder {
   public:
-    GraphBuilder() : m_library(m_graph.addLibrary(std::string(kRecordLibrary))) {}
+    // A graph that borrows the list's text is only good while the list is unchanged.
+    enum class Text : bool { Copied, Borrowed };
+
+    template <class List> GraphBuilder(const List& list, Text text) : m_borrowText(text == Text::Borrowed) {
+        GraphSize size;
+        size.add(list);
+        m_graph.reserve(size.objects, size.members, size.arrays, size.entries, 0);
+        m_library = m_graph.addLibrary(std::string(kRecordLibrary));
+    }
 
     ObjectGraph take(std::uint32_t root) {
         m_graph.setRoot(root);
@@ -53,24 +100,36 @@ class GraphBuilder {
         ArrayObject array;
         array.element = classMember(std::string(element));
         array.length = capacityFor(list.size());
-        array.entries.reserve(list.size());
+        // The entries collect on a stack shared with the lists inside the elements, which are made
+        // (and leave the stack as they found it) before each entry goes on.
+        const std::size_t first = m_entries.size();
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i]) {
-                array.entries.push_back(
-                    {static_cast<std::int32_t>(i), GraphValue::object(makeElement(*list[i]))});
+                const GraphValue value = GraphValue::object(makeElement(*list[i]));
+                m_entries.push_back({static_cast<std::int32_t>(i), value});
             }
         }
-        const std::uint32_t arrayIndex = m_graph.addArray(std::move(array));
+        const std::uint32_t arrayIndex = m_graph.addArray(std::move(array), m_entries.view().subspan(first));
+        m_entries.truncate(first);
         const auto size = static_cast<std::int32_t>(list.size());
         // The version counts the additions that filled the list.
         return m_graph.addClass(containerLayout(element), {GraphValue::object(arrayIndex),
                                                            GraphValue::int32(size), GraphValue::int32(size)});
     }
 
+    // Items are most of a list: their members are set straight in the graph's member pool, which
+    // adding strings leaves where it is.
     std::uint32_t item(const Item& item) {
-        return m_graph.addClass(itemLayout(), {text(item.name), GraphValue::int32(item.weight),
-                                               text(item.img_name), text(item.from), text(item.target),
-                                               GraphValue::boolean(item.is_in_task), text(item.task_name)});
+        const ClassObject cls = m_graph.reserveUnsetMembers(itemLayout(), kItemMembers.size());
+        GraphValue* members = m_graph.members(cls).data();
+        members[0] = text(item.name);
+        members[1] = GraphValue::int32(item.weight);
+        members[2] = text(item.img_name);
+        members[3] = text(item.from);
+        members[4] = text(item.target);
+        members[5] = GraphValue::boolean(item.is_in_task);
+        members[6] = text(item.task_name);
+        return m_graph.emplaceObject(0, 0, false, cls);
     }
 
     std::uint32_t task(const TaskData& task) {
@@ -84,7 +143,11 @@ class GraphBuilder {
     }
 
     GraphValue text(const std::optional<std::string>& value) {
-        return value ? GraphValue::object(m_graph.addString(*value)) : GraphValue::null();
+        if (!value) {
+            return GraphValue::null();
+        }
+        return GraphValue::object(m_borrowText ? m_graph.addBorrowedString(*value)
+                                               : m_graph.addString(*value));
     }
 
     GraphValue optionalList(const std::optional<ItemList>& items) {
@@ -163,7 +226,9 @@ class GraphBuilder {
     }
 
     ObjectGraph m_graph;
-    std::int32_t m_library;
+    bool m_borrowText;
+    Pool<ArrayObject::Entry> m_entries;
+    std::int32_t m_library = 0;
     std::optional<std::uint32_t> m_itemLayout;
     std::optional<std::uint32_t> m_taskLayout;
     std::optional<std::uint32_t> m_statusLayout;
@@ -172,28 +237,33 @@ class GraphBuilder {
     std::optional<std::uint32_t> m_taskListLayout;
 };
 
-template <class List> ObjectGraph graphOf(const List& list) {
-    GraphBuilder builder;
+template <class List> ObjectGraph graphOf(const List& list, GraphBuilder::Text text) {
+    GraphBuilder builder(list, text);
     const std::uint32_t root = builder.list(list);
     return builder.take(root);
+}
+
+// The graph is written and dropped while the list stands still, so it borrows the list's text.
+template <class List> std::string bytesOf(const List& list) {
+    return GraphWriter::write(graphOf(list, GraphBuilder::Text::Borrowed));
 }
 
 } // namespace
 
 ObjectGraph ListFileEncoder::toGraph(const ItemList& list) {
-    return graphOf(list);
+    return graphOf(list, GraphBuilder::Text::Copied);
 }
 
 ObjectGraph ListFileEncoder::toGraph(const TaskList& list) {
-    return graphOf(list);
+    return graphOf(list, GraphBuilder::Text::Copied);
 }
 
 std::string ListFileEncoder::encode(const ItemList& list) {
-    return GraphWriter::write(toGraph(list));
+    return bytesOf(list);
 }
 
 std::string ListFileEncoder::encode(const TaskList& list) {
-    return GraphWriter::write(toGraph(list));
+    return bytesOf(list);
 }
 
 std::string ListFileEncoder::encode(const AnyList& list) {

@@ -23,7 +23,12 @@ struct ReaderLimits {
 // references that form a cycle: a list file holds a tree of lists with shared leaves, never a loop.
 class GraphReader {
   public:
+    // The graph keeps a copy of the file for the text of its strings.
     static std::variant<ObjectGraph, ListFault> read(std::string_view bytes, const ReaderLimits& limits = {});
+    // The graph's strings point into `bytes`, which must outlive it: for a caller that is done with
+    // the graph before it lets go of the file, as a load that turns the graph into a list is.
+    static std::variant<ObjectGraph, ListFault> readBorrowing(std::string_view bytes,
+                                                              const ReaderLimits& limits = {});
 };
 
 } // namespace toad

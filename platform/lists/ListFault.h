@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -29,8 +30,10 @@ class FormatError : public std::exception {
     ListFault m_fault;
 };
 
-[[noreturn]] inline void refuse(std::size_t offset, std::string fault) {
-    throw FormatError(ListFault{std::move(fault), offset});
-}
+// Refusals are rare: kept out of line, so that the reading code around them stays small.
+[[noreturn]] [[gnu::cold]] void refuse(std::size_t offset, std::string fault);
+// "<before><number><after>": for the faults that name an id, a count or a byte.
+[[noreturn]] [[gnu::cold]] void refuse(std::size_t offset, std::string_view before, std::int64_t number,
+                                       std::string_view after = {});
 
 } // namespace toad

@@ -1,22 +1,6 @@
 #include "platform/lists/ObjectGraph.h"
 
-#include <algorithm>
-
 namespace toad {
-
-std::optional<std::int32_t> GraphValue::asInt32() const {
-    if (kind != Kind::Primitive || primitive != PrimitiveType::Int32) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-}
-
-std::optional<bool> GraphValue::asBoolean() const {
-    if (kind != Kind::Primitive || primitive != PrimitiveType::Boolean) {
-        return std::nullopt;
-    }
-    return bits != 0;
-}
 
 std::optional<std::size_t> ClassLayout::memberIndex(std::string_view memberName) const {
     for (std::size_t i = 0; i < memberNames.size(); ++i) {
@@ -43,51 +27,32 @@ std::uint32_t ObjectGraph::addLayout(ClassLayout layout) {
     return static_cast<std::uint32_t>(m_layouts.size() - 1);
 }
 
-std::uint32_t ObjectGraph::addObject(GraphObject object) {
-    m_objects.push_back(std::move(object));
-    return static_cast<std::uint32_t>(m_objects.size() - 1);
-}
-
 std::uint32_t ObjectGraph::addDecimal(std::string text) {
     m_decimals.push_back(std::move(text));
     return static_cast<std::uint32_t>(m_decimals.size() - 1);
 }
 
 std::uint32_t ObjectGraph::addClass(std::uint32_t layout, std::span<const GraphValue> members, bool inPlace) {
-    const ClassObject cls = reserveMembers(layout, members.size());
-    std::copy(members.begin(), members.end(), m_members.begin() + cls.firstMember);
+    const ClassObject cls{layout, static_cast<std::uint32_t>(m_members.size()),
+                          static_cast<std::uint32_t>(members.size())};
+    m_members.append(members);
     GraphObject object;
     object.inPlace = inPlace;
     object.body = cls;
-    return addObject(std::move(object));
+    return addObject(object);
 }
 
 std::uint32_t ObjectGraph::addString(std::string_view text) {
     GraphObject object;
     object.inPlace = true;
     object.body = appendText(text);
-    return addObject(std::move(object));
+    return addObject(object);
 }
 
-ClassObject ObjectGraph::reserveMembers(std::uint32_t layout, std::size_t count) {
-    const ClassObject cls{layout, static_cast<std::uint32_t>(m_members.size()),
-                          static_cast<std::uint32_t>(count)};
-    m_members.resize(m_members.size() + count);
-    return cls;
-}
-
-StringObject ObjectGraph::appendText(std::string_view text) {
-    const StringObject string{static_cast<std::uint32_t>(m_text.size()),
-                              static_cast<std::uint32_t>(text.size())};
-    m_text.append(text);
-    return string;
-}
-
-std::uint32_t ObjectGraph::addArray(ArrayObject array, bool inPlace) {
-    GraphObject object;
-    object.inPlace = inPlace;
-    object.body = storeArray(std::move(array));
-    return addObject(std::move(object));
+std::uint32_t ObjectGraph::addArray(ArrayObject array, std::span<const ArrayObject::Entry> entries,
+                                    bool inPlace) {
+    setEntries(array, entries);
+    return emplaceObject(0, 0, inPlace, storeArray(std::move(array)));
 }
 
 ArrayHandle ObjectGraph::storeArray(ArrayObject array) {
@@ -105,9 +70,12 @@ ArrayObject* ObjectGraph::arrayOf(const GraphObject& object) {
     return handle != nullptr ? &m_arrays[handle->index] : nullptr;
 }
 
-void ObjectGraph::reserve(std::size_t objects, std::size_t members, std::size_t textBytes) {
+void ObjectGraph::reserve(std::size_t objects, std::size_t members, std::size_t arrays, std::size_t entries,
+                          std::size_t textBytes) {
     m_objects.reserve(objects);
     m_members.reserve(members);
+    m_arrays.reserve(arrays);
+    m_entries.reserve(entries);
     m_text.reserve(textBytes);
 }
 

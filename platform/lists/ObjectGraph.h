@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/lists/Pool.h"
 #include "platform/lists/RecordType.h"
 
 #include <cstddef>
@@ -35,8 +36,18 @@ struct GraphValue {
 
     bool isNull() const { return kind == Kind::Null; }
     bool isObject() const { return kind == Kind::Object; }
-    std::optional<std::int32_t> asInt32() const;
-    std::optional<bool> asBoolean() const;
+    std::optional<std::int32_t> asInt32() const {
+        if (kind != Kind::Primitive || primitive != PrimitiveType::Int32) {
+            return std::nullopt;
+        }
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    }
+    std::optional<bool> asBoolean() const {
+        if (kind != Kind::Primitive || primitive != PrimitiveType::Boolean) {
+            return std::nullopt;
+        }
+        return bits != 0;
+    }
 };
 
 // How a class member or the elements of an array are typed.
@@ -65,8 +76,8 @@ struct Library {
     std::string name;
 };
 
-// Member values and string text live in pools of the graph (see ObjectGraph::members and ::text),
-// so that reading a file allocates per file rather than per object.
+// Member values, array entries and string text live in pools of the graph (see ObjectGraph::members,
+// ::entries and ::text), so that reading a file allocates per file rather than per object.
 struct ClassObject {
     std::uint32_t layout = 0;
     std::uint32_t firstMember = 0; // in the graph's member pool, in the layout's member order
@@ -74,8 +85,9 @@ struct ClassObject {
 };
 
 struct StringObject {
-    std::uint32_t offset = 0; // in the graph's text pool
+    std::uint32_t offset = 0; // in the graph's text pool, unless the text is borrowed
     std::uint32_t length = 0;
+    const char* borrowed = nullptr; // text the graph does not own (see ObjectGraph::addBorrowedString)
 };
 
 // Which of the format's single-dimension array records an array is written as.
@@ -92,8 +104,10 @@ struct ArrayObject {
     std::int32_t lowerBound = 0;                         // offset array types
     MemberType element;
     std::int32_t length = 0;
-    // The entries that are not null, by ascending index; every index not listed holds null.
-    std::vector<Entry> entries;
+    // The entries that are not null, by ascending index, kept in the graph's entry pool (see
+    // ObjectGraph::entries): every index not listed holds null.
+    std::uint32_t firstEntry = 0;
+    std::uint32_t entryCount = 0;
 
     bool holdsPrimitives() const;
 };
@@ -120,7 +134,16 @@ class ObjectGraph {
     std::int32_t addLibrary(std::string name);
     void addLibrary(Library library) { m_libraries.push_back(std::move(library)); }
     std::uint32_t addLayout(ClassLayout layout);
-    std::uint32_t addObject(GraphObject object);
+    std::uint32_t addObject(const GraphObject& object) {
+        m_objects.push_back(object);
+        return static_cast<std::uint32_t>(m_objects.size() - 1);
+    }
+    // As addObject, building the object in its place in the pool.
+    template <class Body>
+    std::uint32_t emplaceObject(std::int32_t id, std::size_t offset, bool inPlace, const Body& body) {
+        m_objects.emplace_back(id, offset, inPlace, body);
+        return static_cast<std::uint32_t>(m_objects.size() - 1);
+    }
     std::uint32_t addDecimal(std::string text);
     void setRoot(std::uint32_t index) { m_root = index; }
 
@@ -131,13 +154,37 @@ class ObjectGraph {
         return addClass(layout, std::span<const GraphValue>(members.begin(), members.size()), inPlace);
     }
     std::uint32_t addString(std::string_view text);
-    std::uint32_t addArray(ArrayObject array, bool inPlace = false);
+    // A string whose text stays where it is: for a graph that is written or read and dropped while
+    // the text is still there, such as the graph of a list being saved. Saves copying every string.
+    std::uint32_t addBorrowedString(std::string_view text) {
+        m_borrowedTextBytes += text.size();
+        return emplaceObject(0, 0, true,
+                             StringObject{0, static_cast<std::uint32_t>(text.size()), text.data()});
+    }
+    std::uint32_t addArray(ArrayObject array, std::span<const ArrayObject::Entry> entries,
+                           bool inPlace = false);
 
-    // Room for the members of a new class object, all null; and pooled text for a new string.
-    ClassObject reserveMembers(std::uint32_t layout, std::size_t count);
-    StringObject appendText(std::string_view text);
+    // Room in the member pool for the members of a new class object, left unset: for a reader or
+    // builder that sets every one of them before the graph is used.
+    ClassObject reserveUnsetMembers(std::uint32_t layout, std::size_t count) {
+        const ClassObject cls{layout, static_cast<std::uint32_t>(m_members.size()),
+                              static_cast<std::uint32_t>(count)};
+        m_members.extend(count);
+        return cls;
+    }
+    // Pooled text for a new string.
+    StringObject appendText(std::string_view text) {
+        const StringObject string{static_cast<std::uint32_t>(m_text.size()),
+                                  static_cast<std::uint32_t>(text.size())};
+        m_text.append(text);
+        return string;
+    }
+    // Starts the text pool with the whole of `text`, so that strings can point into it rather than
+    // each be copied: the reader keeps the file it reads this way. Only for an empty pool.
+    void holdText(std::string_view text) { m_text.assign(text); }
     ArrayHandle storeArray(ArrayObject array);
-    void reserve(std::size_t objects, std::size_t members, std::size_t textBytes);
+    void reserve(std::size_t objects, std::size_t members, std::size_t arrays, std::size_t entries,
+                 std::size_t textBytes);
 
     std::span<const GraphValue> members(const ClassObject& cls) const {
         return {m_members.data() + cls.firstMember, cls.memberCount};
@@ -145,8 +192,25 @@ class ObjectGraph {
     std::span<GraphValue> members(const ClassObject& cls) {
         return {m_members.data() + cls.firstMember, cls.memberCount};
     }
+    std::span<const ArrayObject::Entry> entries(const ArrayObject& array) const {
+        return {m_entries.data() + array.firstEntry, array.entryCount};
+    }
+    std::span<ArrayObject::Entry> entries(const ArrayObject& array) {
+        return {m_entries.data() + array.firstEntry, array.entryCount};
+    }
+    // Gives an array new entries: they go to the end of the pool, where the old ones stay unused.
+    void setEntries(ArrayObject& array, std::span<const ArrayObject::Entry> entries) {
+        array.firstEntry = static_cast<std::uint32_t>(m_entries.size());
+        array.entryCount = static_cast<std::uint32_t>(entries.size());
+        m_entries.append(entries);
+    }
+    // A member by its place in the pool: ClassObject::firstMember plus its index in the layout.
+    GraphValue& pooledMember(std::uint32_t index) { return m_members[index]; }
+    // For a reader that adds many objects in a loop: room for `count` more, and an appender.
+    void makeRoomForObjects(std::size_t count) { m_objects.makeRoom(count); }
+    Pool<GraphObject>::Appender objectAppender() { return Pool<GraphObject>::Appender(m_objects); }
     std::string_view text(const StringObject& string) const {
-        return {m_text.data() + string.offset, string.length};
+        return {string.borrowed != nullptr ? string.borrowed : m_text.data() + string.offset, string.length};
     }
     // The array an object is, or null.
     const ArrayObject* arrayOf(const GraphObject& object) const;
@@ -154,7 +218,7 @@ class ObjectGraph {
     ArrayObject& array(ArrayHandle handle) { return m_arrays[handle.index]; }
 
     std::uint32_t root() const { return m_root; }
-    const std::vector<GraphObject>& objects() const { return m_objects; }
+    std::span<const GraphObject> objects() const { return m_objects.view(); }
     const GraphObject& object(std::uint32_t index) const { return m_objects[index]; }
     GraphObject& object(std::uint32_t index) { return m_objects[index]; }
     const std::vector<ClassLayout>& layouts() const { return m_layouts; }
@@ -163,17 +227,20 @@ class ObjectGraph {
     const std::vector<Library>& libraries() const { return m_libraries; }
     const Library* findLibrary(std::int32_t id) const;
     const std::vector<std::string>& decimals() const { return m_decimals; }
-    std::size_t textBytes() const { return m_text.size(); }
+    // Bytes of the text pool and of the borrowed strings added to it.
+    std::size_t textBytes() const { return m_text.size() + m_borrowedTextBytes; }
     std::size_t memberCount() const { return m_members.size(); }
 
   private:
     std::vector<Library> m_libraries;
     std::vector<ClassLayout> m_layouts;
-    std::vector<GraphObject> m_objects;
+    Pool<GraphObject> m_objects;
     std::vector<std::string> m_decimals;
-    std::vector<GraphValue> m_members;
+    Pool<GraphValue> m_members;
     std::string m_text;
+    std::size_t m_borrowedTextBytes = 0;
     std::vector<ArrayObject> m_arrays;
+    Pool<ArrayObject::Entry> m_entries;
     std::uint32_t m_root = 0;
 };
 

@@ -28,7 +28,7 @@ int utf8SequenceLength(std::uint8_t lead) {
     return 0;
 }
 
-bool isValidUtf8(std::string_view text) {
+bool isValidNonAsciiUtf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;

@@ -104,7 +104,7 @@ TEST(ListFileDecoder, RefusesGraphsThatAreNotListsOfTheGameRecords) {
          [](ObjectGraph& graph) { membersAt(graph, graph.root())[0] = GraphValue::null(); },
          "the list's '_items' is not an array of objects"},
         {"a number as a list entry",
-         [](ObjectGraph& graph) { rootArray(graph).entries[0].value = GraphValue::int32(4); },
+         [](ObjectGraph& graph) { graph.entries(rootArray(graph))[0].value = GraphValue::int32(4); },
          "list entry 0 is a primitive value"},
     };
     for (const GraphFault& fault : cases) {
@@ -187,16 +187,19 @@ TEST(ListFileDecoder, BoundsWhatSharedRecordsUnfoldTo) {
     const std::uint32_t item = firstOfClass(graph, "Item");
     for (std::uint32_t i = 0; i < graph.objects().size(); ++i) {
         if (ArrayObject* array = graph.arrayOf(graph.object(i)); array != nullptr && array->length == 512) {
-            for (auto& entry : array->entries) {
+            for (auto& entry : graph.entries(*array)) {
                 entry.value = GraphValue::object(item);
             }
         }
     }
     ArrayObject& tasks = rootArray(graph);
     tasks.length = 300;
+    const auto first = graph.entries(tasks);
+    std::vector<ArrayObject::Entry> entries(first.begin(), first.end());
     for (std::int32_t i = 1; i < 300; ++i) {
-        tasks.entries.push_back({i, GraphValue::object(task)});
+        entries.push_back({i, GraphValue::object(task)});
     }
+    graph.setEntries(tasks, entries);
     membersAt(graph, graph.root())[1] = GraphValue::int32(300);
     const std::string bytes = GraphWriter::write(graph);
     ASSERT_LT(bytes.size(), 10'000u);

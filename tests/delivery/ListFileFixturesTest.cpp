@@ -1,6 +1,7 @@
 #include "delivery/ListFileDecoder.h"
 #include "delivery/ListFileEncoder.h"
 #include "delivery/ListJson.h"
+#include "platform/lists/GraphWriter.h"
 #include "tests/platform/lists/FixtureFiles.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,19 @@ TEST(ListFileFixtures, EveryReferenceListWrittenByOurWriterReadsBackEqual) {
 
 // Where the reference writer shared no string and the capacity is the usual one, our file is its
 // file: the strongest sign that the reference reader takes ours.
+// A save writes a graph that borrows the list's strings; the public graph copies them. Both must
+// come out as the same file.
+TEST(ListFileFixtures, SavingWritesWhatTheListsGraphWrites) {
+    for (const std::string& name : testing::goodNrbfFixtures()) {
+        SCOPED_TRACE(name);
+        const AnyList list = decodeOrFail(nrbfFixture(name + ".save"));
+        const std::string saved = ListFileEncoder::encode(list);
+        const std::string written = std::visit(
+            [](const auto& typed) { return GraphWriter::write(ListFileEncoder::toGraph(typed)); }, list);
+        EXPECT_EQ(saved, written);
+    }
+}
+
 TEST(ListFileFixtures, OurFilesEqualTheReferenceWritersByteForByte) {
     for (const char* name :
          {"items_one", "items_empty", "items_capacity", "items_capacity17", "tasks_null_lists"}) {

@@ -37,8 +37,13 @@ std::span<const GraphValue> membersOf(const ObjectGraph& graph, const GraphValue
     return graph.members(*target(graph, value).asClass());
 }
 
-const GraphValue& entryAt(const ArrayObject& array, std::int32_t index) {
-    for (const auto& entry : array.entries) {
+std::vector<ArrayObject::Entry> entriesOf(const ObjectGraph& graph, const ArrayObject& array) {
+    const auto entries = graph.entries(array);
+    return {entries.begin(), entries.end()};
+}
+
+const GraphValue& entryAt(const ObjectGraph& graph, const ArrayObject& array, std::int32_t index) {
+    for (const auto& entry : graph.entries(array)) {
         if (entry.index == index) {
             return entry.value;
         }
@@ -53,18 +58,24 @@ std::uint64_t bitsOf(double value) {
     return bits;
 }
 
-ArrayObject array(ArrayForm form, MemberType element, std::int32_t length,
-                  std::vector<ArrayObject::Entry> entries) {
-    ArrayObject result;
-    result.form = form;
-    result.element = std::move(element);
-    result.length = length;
+// An array record and its entries, to go into a graph by addArray.
+struct ArrayBody {
+    ArrayObject array;
+    std::vector<ArrayObject::Entry> entries;
+};
+
+ArrayBody array(ArrayForm form, MemberType element, std::int32_t length,
+                std::vector<ArrayObject::Entry> entries) {
+    ArrayBody result;
+    result.array.form = form;
+    result.array.element = std::move(element);
+    result.array.length = length;
     result.entries = std::move(entries);
     return result;
 }
 
-std::uint32_t addArray(ObjectGraph& graph, ArrayObject body, bool inPlace = false) {
-    return graph.addArray(std::move(body), inPlace);
+std::uint32_t addArray(ObjectGraph& graph, ArrayBody body, bool inPlace = false) {
+    return graph.addArray(std::move(body.array), body.entries, inPlace);
 }
 
 const ArrayObject& arrayAt(const ObjectGraph& graph, const GraphValue& value) {
@@ -169,10 +180,10 @@ TEST(GraphReader, ReadsBackEveryRecordFormTheWriterProduces) {
                  addArray(graph, array(ArrayForm::SingleString, text, 4,
                                        {{0, GraphValue::object(graph.addString("x"))},
                                         {3, GraphValue::object(graph.addString("y"))}}));
-             ArrayObject offset =
+             ArrayBody offset =
                  array(ArrayForm::Binary, text, 2, {{1, GraphValue::object(graph.addString("z"))}});
-             offset.arrayType = BinaryArrayType::SingleOffset;
-             offset.lowerBound = 5;
+             offset.array.arrayType = BinaryArrayType::SingleOffset;
+             offset.array.lowerBound = 5;
              const std::uint32_t offsetArray = addArray(graph, std::move(offset));
              const std::uint32_t shorts =
                  addArray(graph, array(ArrayForm::Binary, int16, 2,
@@ -190,15 +201,15 @@ TEST(GraphReader, ReadsBackEveryRecordFormTheWriterProduces) {
              const ArrayObject& root = rootArrayOf(graph);
              EXPECT_EQ(root.form, ArrayForm::SingleObject);
              EXPECT_EQ(root.length, 6);
-             EXPECT_EQ(arrayAt(graph, entryAt(root, 0)).entries.at(2).value.asInt32(), 3);
-             const ArrayObject& strings = arrayAt(graph, entryAt(root, 1));
+             EXPECT_EQ(entriesOf(graph, arrayAt(graph, entryAt(graph, root, 0))).at(2).value.asInt32(), 3);
+             const ArrayObject& strings = arrayAt(graph, entryAt(graph, root, 1));
              EXPECT_EQ(strings.form, ArrayForm::SingleString);
-             EXPECT_EQ(textOf(graph, entryAt(strings, 3)), "y");
-             EXPECT_TRUE(entryAt(strings, 1).isNull());
-             EXPECT_EQ(entryAt(root, 2).bits, bitsOf(0.5));
-             EXPECT_EQ(arrayAt(graph, entryAt(root, 3)).lowerBound, 5);
-             EXPECT_EQ(arrayAt(graph, entryAt(root, 4)).entries.at(1).value.bits, 8u);
-             EXPECT_TRUE(entryAt(root, 5).isNull());
+             EXPECT_EQ(textOf(graph, entryAt(graph, strings, 3)), "y");
+             EXPECT_TRUE(entryAt(graph, strings, 1).isNull());
+             EXPECT_EQ(entryAt(graph, root, 2).bits, bitsOf(0.5));
+             EXPECT_EQ(arrayAt(graph, entryAt(graph, root, 3)).lowerBound, 5);
+             EXPECT_EQ(entriesOf(graph, arrayAt(graph, entryAt(graph, root, 4))).at(1).value.bits, 8u);
+             EXPECT_TRUE(entryAt(graph, root, 5).isNull());
          }},
         {"runs of nulls of both multiple-null kinds",
          [] {
@@ -211,11 +222,11 @@ TEST(GraphReader, ReadsBackEveryRecordFormTheWriterProduces) {
              return graph;
          },
          [](const ObjectGraph& graph) {
-             const ArrayObject& root = rootArrayOf(graph);
-             ASSERT_EQ(root.entries.size(), 3u);
-             EXPECT_EQ(root.entries[1].index, 2);
-             EXPECT_EQ(root.entries[2].index, 300);
-             EXPECT_EQ(root.entries[0].value.index, root.entries[2].value.index) << "one shared string";
+             const std::vector<ArrayObject::Entry> root = entriesOf(graph, rootArrayOf(graph));
+             ASSERT_EQ(root.size(), 3u);
+             EXPECT_EQ(root[1].index, 2);
+             EXPECT_EQ(root[2].index, 300);
+             EXPECT_EQ(root[0].value.index, root[2].value.index) << "one shared string";
          }},
     };
     for (const FormCase& form : cases) {
@@ -240,8 +251,8 @@ TEST(GraphReader, ResolvesForwardReferencesAndLibrariesBeforeTheirClass) {
                                   .bytes();
     const ObjectGraph graph = readOrFail(bytes);
     const ArrayObject& root = rootArrayOf(graph);
-    EXPECT_EQ(textOf(graph, entryAt(root, 0)), "later");
-    const GraphObject& box = target(graph, entryAt(root, 1));
+    EXPECT_EQ(textOf(graph, entryAt(graph, root, 0)), "later");
+    const GraphObject& box = target(graph, entryAt(graph, root, 1));
     EXPECT_EQ(graph.layout(box.asClass()->layout).name, "Box");
     EXPECT_EQ(graph.findLibrary(*graph.layout(box.asClass()->layout).library)->name, "Lib");
     EXPECT_EQ(textOf(graph, graph.members(*box.asClass())[0]), "inside");
@@ -357,6 +368,21 @@ TEST(GraphReader, BoundsTheNumberOfRecords) {
     ASSERT_TRUE(std::holds_alternative<ListFault>(read));
     EXPECT_NE(std::get<ListFault>(read).fault.find("more than 10 records"), std::string::npos);
     EXPECT_TRUE(std::holds_alternative<ObjectGraph>(GraphReader::read(bytes)));
+}
+
+// A load reads its graph in place, with strings pointing into the file's bytes: that graph must
+// hold what a graph with its own copy of the text holds, down to the bytes it writes.
+TEST(GraphReader, ReadingInPlaceGivesTheGraphACopyGives) {
+    for (const std::string& name : testing::goodNrbfFixtures()) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testing::nrbfFixture(name + ".save");
+        const auto copied = GraphReader::read(bytes);
+        const auto inPlace = GraphReader::readBorrowing(bytes);
+        ASSERT_TRUE(std::holds_alternative<ObjectGraph>(copied));
+        ASSERT_TRUE(std::holds_alternative<ObjectGraph>(inPlace));
+        EXPECT_EQ(GraphWriter::write(std::get<ObjectGraph>(inPlace)),
+                  GraphWriter::write(std::get<ObjectGraph>(copied)));
+    }
 }
 
 TEST(GraphReader, RefusesEveryTruncationOfAReferenceFile) {
