@@ -1,4 +1,4 @@
-// One frame of the run scene in the middle of a run over its fixed course: headless without
+// One frame of the run scene in the middle of a run over the dunes of seed 1: headless without
 // drawing, and the same frame drawn by the software renderer at 1280x720.
 
 #include "platform/core/Engine.h"
@@ -18,9 +18,9 @@ namespace toad {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// Ten seconds in: the first dunes lie behind, the steep ones, the boards and the gap ahead.
+// Ten seconds in: the first tiles lie behind, and the generator is adding and removing them.
 constexpr int kWarmUpFrames = 600;
-// Thirty seconds of riding from there cross the rest of the course.
+// Thirty seconds of riding from there.
 constexpr int kMeasuredFrames = 1800;
 
 struct MidRun {

@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PictureCache.h"
+#include "platform/render/PixelPainter.h"
 #include "platform/render/TextCache.h"
 
 #include <SDL.h>
@@ -43,6 +44,15 @@ std::filesystem::path defaultPicturesFolder() {
     return std::filesystem::path(TOAD_SOURCE_DIR) / "assets" / "pictures";
 }
 
+// SDL's software renderer cuts the corners of triangles down to whole pixels, where a graphics
+// card fills the pixels whose centres lie inside. Half a pixel more makes the two agree, and
+// agree with the rectangles, which are rounded to the nearest pixel: the ground's triangles
+// and rectangles then meet without a seam.
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 bool startLibraries(std::string& error) {
     if (TTF_Init() != 0) {
         error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
@@ -57,6 +67,25 @@ bool startLibraries(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return true;
 }
+
+// Where a point of the draw list lands in output pixels: world points through the camera's
+// view, canvas points through the letterbox.
+struct PixelMapping {
+    const Letterbox& box;
+    const Rect& view;
+    float pixelsPerUnit;
+    bool world;
+
+    SDL_FPoint operator()(Vec2 p) const {
+        const Letterbox::Viewport& v = box.viewport();
+        if (world) {
+            return {static_cast<float>(v.x) + (p.x - view.x) * pixelsPerUnit,
+                    static_cast<float>(v.y) + (view.y + view.h - p.y) * pixelsPerUnit};
+        }
+        const Vec2 pixel = box.canvasToPixel(p);
+        return {pixel.x, pixel.y};
+    }
+};
 
 } // namespace
 
@@ -144,7 +173,9 @@ Renderer::Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surf
     : m_window(window), m_renderer(renderer), m_surface(surface),
       m_texts(std::make_unique<TextCache>(renderer, log)),
       m_pictures(std::make_unique<PictureCache>(renderer, log, defaultPicturesFolder())),
-      m_batch(std::make_unique<Batch>()) {}
+      m_batch(std::make_unique<Batch>()),
+      m_painter(surface != nullptr ? std::make_unique<PixelPainter>(surface) : nullptr),
+      m_triangleNudge(isSoftware(renderer) ? 0.5f : 0.0f) {}
 
 Renderer::~Renderer() {
     // Textures and fonts go before their renderer and the font library.
@@ -212,25 +243,23 @@ void Renderer::draw(Scene& scene) {
 
     const Letterbox::Viewport& v = box.viewport();
     const SDL_Rect viewport{v.x, v.y, v.w, v.h};
-    const SDL_Color background = sdlColor(camera != nullptr ? camera->background : Color{0, 0, 0, 1});
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    const bool worldCoversView = camera != nullptr && prepare(m_list.worldItems(), true, box);
     if (v.x > 0 || v.y > 0) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255); // the bars
-        SDL_RenderClear(m_renderer);
-        SDL_SetRenderDrawColor(m_renderer, background.r, background.g, background.b, 255);
-        SDL_RenderFillRect(m_renderer, &viewport);
-    } else {
-        SDL_SetRenderDrawColor(m_renderer, background.r, background.g, background.b, 255);
-        SDL_RenderClear(m_renderer);
+        fillOpaque(outputRect(), {0, 0, 0, 255}); // the bars
+    }
+    if (!worldCoversView) {
+        const SDL_Color background = sdlColor(camera != nullptr ? camera->background : Color{0, 0, 0, 1});
+        fillOpaque(viewport, {background.r, background.g, background.b, 255});
     }
 
     // Nothing spills into the bars.
-    SDL_RenderSetClipRect(m_renderer, &viewport);
+    setClip(&viewport);
     if (camera != nullptr) {
-        drawItems(m_list.worldItems(), true, box);
+        drawPrepared(m_list.worldItems(), box);
     }
-    drawItems(m_list.canvasItems(), false, box);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    prepare(m_list.canvasItems(), false, box);
+    drawPrepared(m_list.canvasItems(), box);
+    setClip(nullptr);
     m_texts->endFrame();
 }
 
@@ -251,27 +280,79 @@ void Renderer::collect(Scene& scene, Camera* camera, const Letterbox& box) {
     }
 }
 
-void Renderer::drawItems(const std::vector<DrawItem>& items, bool world, const Letterbox& box) {
+bool Renderer::prepare(const std::vector<DrawItem>& items, bool world, const Letterbox& box) {
     m_sorted.resize(items.size());
     for (std::uint32_t i = 0; i < m_sorted.size(); ++i) {
         m_sorted[i] = i;
     }
     std::stable_sort(m_sorted.begin(), m_sorted.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return items[a].order < items[b].order; });
+    m_pixels.resize(m_list.vertices().size());
+    m_rects.resize(items.size());
+    m_shownTriangles.assign(m_list.vertices().size() / 3, 1);
 
-    const Rect& view = m_list.viewBounds();
-    const float ppu = m_list.pixelsPerUnit();
+    const PixelMapping toPixel{box, m_list.viewBounds(), m_list.pixelsPerUnit(), world};
     const Letterbox::Viewport& v = box.viewport();
-    const auto toPixel = [&](Vec2 p) -> SDL_FPoint {
-        if (world) {
-            return {static_cast<float>(v.x) + (p.x - view.x) * ppu,
-                    static_cast<float>(v.y) + (view.y + view.h - p.y) * ppu};
+    m_cover.reset(v.x, v.x + v.w, v.y + v.h);
+    // From the top of the draw order down: what opaque rectangles drawn later hide is cut away.
+    // The canvas is drawn as it is, over the world.
+    for (auto it = m_sorted.rbegin(); it != m_sorted.rend(); ++it) {
+        const DrawItem& item = items[*it];
+        if (item.text >= 0) {
+            continue;
         }
-        const Vec2 pixel = box.canvasToPixel(p);
-        return {pixel.x, pixel.y};
-    };
+        const std::vector<DrawVertex>& vertices = m_list.vertices();
+        for (std::uint32_t k = item.firstVertex; k < item.firstVertex + item.vertexCount; ++k) {
+            m_pixels[k] = toPixel(vertices[k].position);
+        }
+        if (isPlainRect(item)) {
+            m_rects[*it] = prepareRect(item, world);
+        } else if (world) {
+            hideCoveredTriangles(item);
+        }
+    }
+    return world && m_cover.coversFrom(v.y);
+}
 
+bool Renderer::isPlainRect(const DrawItem& item) const {
+    return item.axisAligned && pictureOf(item) == nullptr;
+}
+
+SDL_Texture* Renderer::pictureOf(const DrawItem& item) const {
+    return item.picture >= 0 ? m_pictures->get(m_list.pictures()[static_cast<std::size_t>(item.picture)])
+                             : nullptr;
+}
+
+SDL_FRect Renderer::prepareRect(const DrawItem& item, bool world) {
+    SDL_FRect r = pixelRect(m_pixels[item.firstVertex], m_pixels[item.firstVertex + 2]);
+    if (!world) {
+        return r;
+    }
+    const PixelBox whole{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.w),
+                         static_cast<int>(r.y + r.h)};
+    const PixelBox shown = m_cover.visiblePart(whole);
+    if (item.color.a >= kOpaque) {
+        m_cover.cover(shown);
+    }
+    return {static_cast<float>(shown.left), static_cast<float>(shown.top),
+            static_cast<float>(shown.right - shown.left),
+            static_cast<float>(std::max(shown.bottom - shown.top, 0))};
+}
+
+void Renderer::hideCoveredTriangles(const DrawItem& item) {
+    for (std::uint32_t k = item.firstVertex; k < item.firstVertex + item.vertexCount; k += 3) {
+        const SDL_FPoint a = m_pixels[k], b = m_pixels[k + 1], c = m_pixels[k + 2];
+        const PixelBox bounds{static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))),
+                              static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))),
+                              static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1,
+                              static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1};
+        m_shownTriangles[k / 3] = m_cover.visiblePart(bounds).empty() ? 0 : 1;
+    }
+}
+
+void Renderer::drawPrepared(const std::vector<DrawItem>& items, const Letterbox& box) {
     Batch& batch = *m_batch;
+    const std::vector<DrawVertex>& vertices = m_list.vertices();
     for (std::uint32_t index : m_sorted) {
         const DrawItem& item = items[index];
         if (item.text >= 0) {
@@ -279,23 +360,19 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, bool world, const L
             drawText(item, box);
             continue;
         }
-        SDL_Texture* texture =
-            item.picture >= 0 ? m_pictures->get(m_list.pictures()[static_cast<std::size_t>(item.picture)])
-                              : nullptr;
+        SDL_Texture* texture = pictureOf(item);
         // Opaque plain colour takes the software renderer's fast fill.
         const SDL_BlendMode blend =
             texture != nullptr || item.color.a < kOpaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
         const SDL_Color color = sdlColor(item.color);
-        const std::vector<DrawVertex>& vertices = m_list.vertices();
         if (item.axisAligned && texture == nullptr) {
-            if (!batch.sameRects(blend, color)) {
-                flushBatch();
-                batch.blend = blend;
-                batch.rectColor = color;
-            }
-            const SDL_FRect r = pixelRect(toPixel(vertices[item.firstVertex].position),
-                                          toPixel(vertices[item.firstVertex + 2].position));
+            const SDL_FRect& r = m_rects[index];
             if (r.w > 0 && r.h > 0) { // SDL would fill an empty rectangle as one pixel wide
+                if (!batch.sameRects(blend, color)) {
+                    flushBatch();
+                    batch.blend = blend;
+                    batch.rectColor = color;
+                }
                 batch.rects.push_back(r);
             }
             continue;
@@ -305,23 +382,58 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, bool world, const L
             batch.texture = texture;
             batch.blend = blend;
         }
-        for (std::uint32_t k = item.firstVertex; k < item.firstVertex + item.vertexCount; ++k) {
-            const DrawVertex& vertex = vertices[k];
-            batch.vertices.push_back({toPixel(vertex.position), color, {vertex.uv.x, vertex.uv.y}});
+        for (std::uint32_t k = item.firstVertex; k < item.firstVertex + item.vertexCount; k += 3) {
+            if (m_shownTriangles[k / 3] != 0) {
+                for (std::uint32_t corner = k; corner < k + 3; ++corner) {
+                    const Vec2 uv = vertices[corner].uv;
+                    const SDL_FPoint p{m_pixels[corner].x + m_triangleNudge,
+                                       m_pixels[corner].y + m_triangleNudge};
+                    batch.vertices.push_back({p, color, {uv.x, uv.y}});
+                }
+            }
         }
     }
     flushBatch();
 }
 
+SDL_Rect Renderer::outputRect() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    return {0, 0, width, height};
+}
+
+void Renderer::setClip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(m_renderer, clip);
+    m_clip = clip != nullptr ? *clip : outputRect();
+}
+
+void Renderer::fillOpaque(const SDL_Rect& rect, SDL_Color color) {
+    const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+                         static_cast<float>(rect.h)};
+    const SDL_Rect clip = m_clip;
+    m_clip = rect;
+    fillRects({&area, 1}, color, SDL_BLENDMODE_NONE);
+    m_clip = clip;
+}
+
+void Renderer::fillRects(std::span<const SDL_FRect> rects, SDL_Color color, SDL_BlendMode blend) {
+    if (m_painter != nullptr && blend == SDL_BLENDMODE_NONE) {
+        SDL_RenderFlush(m_renderer); // what SDL has queued lies under these
+        m_painter->fillRects(m_clip, rects, color);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, blend);
+    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectsF(m_renderer, rects.data(), static_cast<int>(rects.size()));
+}
+
 void Renderer::flushBatch() {
     Batch& batch = *m_batch;
-    SDL_SetRenderDrawBlendMode(m_renderer, batch.blend);
     if (!batch.rects.empty()) {
-        const SDL_Color c = batch.rectColor;
-        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectsF(m_renderer, batch.rects.data(), static_cast<int>(batch.rects.size()));
+        fillRects(batch.rects, batch.rectColor, batch.blend);
         batch.rects.clear();
     }
+    SDL_SetRenderDrawBlendMode(m_renderer, batch.blend);
     if (!batch.vertices.empty()) {
         SDL_RenderGeometry(m_renderer, batch.texture, batch.vertices.data(),
                            static_cast<int>(batch.vertices.size()), nullptr, 0);

@@ -1,23 +1,24 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/render/ColumnCover.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Letterbox.h"
 
+#include <SDL_render.h>
+
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
-
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Window;
 
 namespace toad {
 
 class Camera;
 class Log;
 class PictureCache;
+class PixelPainter;
 class Scene;
 class TextCache;
 
@@ -72,9 +73,22 @@ class Renderer {
   private:
     Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, const Log& log);
     void collect(Scene& scene, Camera* camera, const Letterbox& box);
-    void drawItems(const std::vector<DrawItem>& items, bool world, const Letterbox& box);
+    // Sorts the items into draw order and works out their pixels. For the world, also what
+    // later opaque rectangles hide, and whether the world covers the whole view.
+    bool prepare(const std::vector<DrawItem>& items, bool world, const Letterbox& box);
+    bool isPlainRect(const DrawItem& item) const;
+    SDL_Texture* pictureOf(const DrawItem& item) const;
+    SDL_FRect prepareRect(const DrawItem& item, bool world);
+    void hideCoveredTriangles(const DrawItem& item);
+    void drawPrepared(const std::vector<DrawItem>& items, const Letterbox& box);
     void drawText(const DrawItem& item, const Letterbox& box);
     void flushBatch();
+    SDL_Rect outputRect() const;
+    // Null clips nothing.
+    void setClip(const SDL_Rect* clip);
+    // Paints over everything in `rect`.
+    void fillOpaque(const SDL_Rect& rect, SDL_Color color);
+    void fillRects(std::span<const SDL_FRect> rects, SDL_Color color, SDL_BlendMode blend);
 
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;
@@ -82,9 +96,17 @@ class Renderer {
     std::unique_ptr<TextCache> m_texts;
     std::unique_ptr<PictureCache> m_pictures;
     DrawList m_list;
+    // What prepare() worked out for the items being drawn.
     std::vector<std::uint32_t> m_sorted;
+    std::vector<SDL_FPoint> m_pixels;           // per vertex
+    std::vector<SDL_FRect> m_rects;             // per plain rectangle item, what shows of it
+    std::vector<std::uint8_t> m_shownTriangles; // per triangle
+    ColumnCover m_cover;
     struct Batch;
     std::unique_ptr<Batch> m_batch;
+    std::unique_ptr<PixelPainter> m_painter; // headless: plain colour goes straight to the picture
+    SDL_Rect m_clip{};
+    float m_triangleNudge; // pixels added to triangle corners, see isSoftware()
 };
 
 } // namespace toad

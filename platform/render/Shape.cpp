@@ -82,36 +82,37 @@ void Shape::drawFillToBottom(DrawList& list) {
         return;
     }
     const Placement place(object());
-    m_scratch.clear();
+    m_line.clear();
     bool rising = true, falling = true;
-    float lowest = place(points[0]).y;
     for (const Vec2& p : points) {
-        m_scratch.push_back(place(p));
-        const Vec2 here = m_scratch.back();
-        lowest = std::min(lowest, here.y);
-        if (m_scratch.size() > 1) {
-            const float previousX = m_scratch[m_scratch.size() - 2].x;
-            rising = rising && here.x >= previousX;
-            falling = falling && here.x <= previousX;
+        m_line.push_back(place(p));
+        if (m_line.size() > 1) {
+            const float previousX = m_line[m_line.size() - 2].x;
+            rising = rising && m_line.back().x >= previousX;
+            falling = falling && m_line.back().x <= previousX;
         }
     }
-    // Under a line that runs one way across, everything below its lowest point is one rectangle
-    // (cheap to fill); only the band above that needs triangles, which reach a pixel into the
-    // rectangle so that no seam shows between them. That overlap would show through a
-    // translucent ground, so such ground, and a line that turns back, is filled down to the
-    // bottom segment by segment.
+    // Under a line that runs one way across, each segment stands on a rectangle down to the
+    // bottom: cheap to fill, and the renderer leaves out what ground drawn later hides. Only the
+    // sliver between the segment and its lower end needs triangles, which reach a pixel into the
+    // rectangle so that no seam shows. That overlap would show through a translucent ground, and
+    // a line that turns back would overlap itself, so those are filled with triangles down to
+    // the bottom, segment by segment.
+    const bool onRectangles = (rising || falling) && color.a >= 1;
     const float bottom = list.viewBounds().y - kBelowViewMargin;
-    float floor = bottom;
-    if ((rising || falling) && lowest > bottom && color.a >= 1) {
-        const float left = std::min(m_scratch.front().x, m_scratch.back().x);
-        const float right = std::max(m_scratch.front().x, m_scratch.back().x);
-        list.addWorldRect(order, {left, bottom, right - left, lowest - bottom}, color);
-        floor = lowest - 1 / list.pixelsPerUnit();
-    }
-    m_line.swap(m_scratch);
     m_scratch.clear();
     for (std::size_t i = 1; i < m_line.size(); ++i) {
         const Vec2 a = m_line[i - 1], b = m_line[i];
+        float floor = bottom;
+        const float lowerEnd = std::min(a.y, b.y);
+        if (onRectangles && lowerEnd > bottom) {
+            // Corners at the segment's own ends: the next segment's rectangle then starts on
+            // exactly the same pixel.
+            const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+            list.addWorldQuad(
+                order, {Vec2{left, bottom}, {right, bottom}, {right, lowerEnd}, {left, lowerEnd}}, color);
+            floor = lowerEnd - 1 / list.pixelsPerUnit();
+        }
         const Vec2 aFoot{a.x, std::min(floor, a.y)}, bFoot{b.x, std::min(floor, b.y)};
         m_scratch.insert(m_scratch.end(), {a, b, bFoot, a, bFoot, aFoot});
     }

@@ -242,20 +242,31 @@ TEST_F(RenderScene, GroundLineIsFilledDownToTheBottomOfTheView) {
     EXPECT_EQ(rgb(pixel(5, 719)), kRed);          // the far left, down at the bottom
 }
 
+std::string groundLine(const std::string& id, Vec2 at, const std::string& color, int order) {
+    return R"({"id": ")" + id + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+           R"(], "components": [{"type": "Shape", "fields": {"kind": "Polygon", "fillToBottom": true,
+           "color": ")" +
+           color + R"(", "order": )" + std::to_string(order) + R"(,
+           "points": [[0, 0], [2.3, 1.1], [4.1, -0.6], [7.7, 2.9], [11.2, 0.4], [14.9, 1.7], [18.6, -0.2]]}}]})";
+}
+
 TEST_F(RenderScene, GroundHasNoGapsBetweenItsLineAndTheBottomAtAnyOutputSize) {
-    const std::string dune = R"({"id": "dune", "position": [-9.3, -2.7], "components": [{"type": "Shape",
-        "fields": {"kind": "Polygon", "fillToBottom": true, "color": "#ff0000",
-        "points": [[0, 0], [2.3, 1.1], [4.1, -0.6], [7.7, 2.9], [11.2, 0.4], [14.9, 1.7], [18.6, -0.2]]}}]})";
+    // Red ground over green far dunes of the same outline, a little higher: wherever a seam opened
+    // between the ground's pieces, or the far dunes were left out under the ground by mistake, a
+    // column would show green or navy below the first red pixel.
+    const std::string scene = groundLine("dune", {-9.3f, -2.7f}, "#ff0000", 0) + ", " +
+                              groundLine("far", {-9.0f, -1.3f}, "#00ff00", -1);
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1000, 1000}, std::pair{997, 613}}) {
         std::string error;
         renderer = Renderer::createHeadless(t.engine().log(), error, w, h);
         ASSERT_NE(renderer, nullptr) << error;
-        show(dune);
+        show(scene);
         const Letterbox::Viewport v = Letterbox::fit(w, h).viewport();
-        for (int x = v.x + 3; x < v.x + v.w - 3; x += 7) {
-            // Down from the first ground pixel, every pixel to the bottom of the view is ground.
+        bool farDunesShow = false;
+        for (int x = v.x + 3; x < v.x + v.w - 3; ++x) {
             int y = v.y;
             while (y < v.y + v.h && rgb(pixel(x, y)) != kRed) {
+                farDunesShow = farDunesShow || rgb(pixel(x, y)) == kGreen;
                 ++y;
             }
             for (; y < v.y + v.h; ++y) {
@@ -263,7 +274,34 @@ TEST_F(RenderScene, GroundHasNoGapsBetweenItsLineAndTheBottomAtAnyOutputSize) {
                     << "column " << x << ", row " << y << " of " << w << "x" << h;
             }
         }
+        EXPECT_TRUE(farDunesShow) << "the far dunes above the ground line are drawn";
     }
+}
+
+TEST_F(RenderScene, WhatTheGroundHidesIsLeftOutAndWhatRisesAboveItStillShows) {
+    // Behind opaque ground: a translucent veil wholly under it and a post reaching above it,
+    // with a sign hung over the post's top that hides nothing below itself.
+    show(R"({"id": "ground", "components": [{"type": "Shape", "fields": {"kind": "Polygon",
+            "fillToBottom": true, "points": [[-10, 0], [10, 0]], "color": "#ff0000", "order": 5}}]},
+          {"id": "veil", "position": [0, -2], "components": [{"type": "Shape", "fields": {"kind": "Circle",
+            "radius": 1, "color": [0, 1, 0, 0.5], "order": 1}}]},)" +
+         rectangle("post", 3, 0, 1, 4, "#00ff00", 2) + ", " + rectangle("sign", 3, 2, 2, 1, "#ffffff", 3));
+    EXPECT_EQ(rgb(pixel(640, 360 + 144)), kRed);        // where the veil lies under the ground
+    EXPECT_EQ(rgb(pixel(640 + 216, 360 - 72)), kGreen); // the post above the ground line
+    EXPECT_EQ(rgb(pixel(640 + 216, 360 + 72)), kRed);   // the post's foot, under the ground
+    EXPECT_EQ(rgb(pixel(640 - 216, 360 - 72)), kNavy);  // the sky
+
+    // With the whole view covered the background is not painted; once the cover moves away it
+    // is painted again, with nothing left over from the frame before.
+    t.load(R"({"objects": [{"id": "camera", "components": [{"type": "Camera",
+        "fields": {"size": 5, "background": "#000080"}}]},)" +
+           rectangle("wall", 0, 0, 40, 40, "#00ff00", 0) + "]}");
+    draw();
+    EXPECT_EQ(rgb(pixel(10, 10)), kGreen);
+    t.scene().findById("wall")->setPosition({100, 0, 0});
+    draw();
+    EXPECT_EQ(rgb(pixel(10, 10)), kNavy);
+    EXPECT_EQ(rgb(pixel(640, 360)), kNavy);
 }
 
 TEST_F(RenderScene, MissingPictureIsLoggedOnceAndDrawnInItsColour) {
