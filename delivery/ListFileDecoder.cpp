@@ -1,8 +1,7 @@
 #include "delivery/ListFileDecoder.h"
 
-#include "delivery/ListFileNames.h"
-
-#include <array>
+#include "delivery/ListFileMapping.h"
+#include "delivery/ListFilePlainDecoder.h"
 
 namespace toad {
 
@@ -10,39 +9,20 @@ namespace {
 
 using namespace list_file;
 
-// The members the decoder takes from a list container and from an enumeration.
-constexpr std::array<std::string_view, 2> kListMembers = {kListItems, kListSize};
-constexpr std::array<std::string_view, 1> kEnumMembers = {kEnumValue};
-
 // What a graph object is, for messages.
 std::string describe(const ObjectGraph& graph, const GraphObject& object) {
     if (const auto* cls = object.asClass()) {
         return "class '" + graph.layout(cls->layout).name + "'";
     }
-    return object.asString() != nullptr ? "a string" : "an array";
+    return "an array";
 }
 
-// What a class layout is to the game, worked out once per layout rather than once per object.
-enum class Shape : std::uint8_t { Other, Item, Task, Status, Type, ItemList, TaskList };
-
-Shape shapeOf(std::string_view className) {
-    if (className == kItemClass) {
-        return Shape::Item;
+// What a value other than an object is, for messages.
+std::string_view describeValue(const GraphValue& value) {
+    if (value.isString()) {
+        return "a string";
     }
-    if (className == kTaskClass) {
-        return Shape::Task;
-    }
-    if (className == kStatusClass) {
-        return Shape::Status;
-    }
-    if (className == kTypeClass) {
-        return Shape::Type;
-    }
-    const std::optional<std::string_view> element = containerElement(className);
-    if (element == kItemClass) {
-        return Shape::ItemList;
-    }
-    return element == kTaskClass ? Shape::TaskList : Shape::Other;
+    return value.isNull() ? "null" : "a primitive value";
 }
 
 class GraphMapper {
@@ -57,22 +37,28 @@ class GraphMapper {
     }
 
     AnyList root() {
-        const GraphObject& root = m_graph.object(m_graph.root());
-        switch (shapeAt(root)) {
+        const GraphValue root = m_graph.root();
+        if (!root.isObject()) {
+            // Only objects have records of their own to point at: name the header, which names the root.
+            refuse(0, "the root is " + std::string(describeValue(root)) + ", not a list of Item or TaskData");
+        }
+        const GraphObject& object = m_graph.object(root.index);
+        switch (shapeAt(object)) {
         case Shape::ItemList:
-            return itemList(m_graph.root());
+            return itemList(root.index);
         case Shape::TaskList:
-            return taskList(m_graph.root());
+            return taskList(root.index);
         default:
             break;
         }
-        const ClassObject* cls = root.asClass();
+        const ClassObject* cls = object.asClass();
         if (const std::optional<std::string_view> element =
                 cls != nullptr ? containerElement(m_graph.layout(cls->layout).name) : std::nullopt) {
-            refuse(root.offset,
+            refuse(object.offset,
                    "the root is a list of " + std::string(*element) + ", not of Item or TaskData");
         }
-        refuse(root.offset, "the root is " + describe(m_graph, root) + ", not a list of Item or TaskData");
+        refuse(object.offset,
+               "the root is " + describe(m_graph, object) + ", not a list of Item or TaskData");
     }
 
   private:
@@ -80,6 +66,7 @@ class GraphMapper {
         const ArrayObject* array = nullptr;
         std::int32_t size = 0;
         std::size_t offset = 0; // of the list container's record
+        std::string_view element;
     };
 
     Shape shapeAt(const GraphObject& object) const {
@@ -112,6 +99,9 @@ class GraphMapper {
             }
             if (entry.value.isObject()) {
                 visit(entry.index, entry.value.index);
+            } else if (entry.value.isString()) {
+                // Strings have no record of their own to name: the list's record stands for it.
+                refuse(shape.offset, "a string where " + std::string(shape.element) + " is expected");
             } else if (!entry.value.isNull()) {
                 refuse(shape.offset, "list entry " + std::to_string(entry.index) + " is a primitive value");
             }
@@ -142,7 +132,7 @@ class GraphMapper {
                                       std::to_string(array->length));
         }
         spendEntries(std::size_t(*size), object.offset);
-        return {array, *size, object.offset};
+        return {array, *size, object.offset, element};
     }
 
     // The member slots of a record class, looked up by name once per layout.
@@ -154,16 +144,12 @@ class GraphMapper {
         std::optional<std::array<std::uint32_t, N>>& slots = cache[layoutIndex];
         if (!slots) {
             const ClassLayout& layout = m_graph.layout(layoutIndex);
-            std::array<std::uint32_t, N> found{};
-            for (std::size_t i = 0; i < N; ++i) {
-                const std::optional<std::size_t> slot = layout.memberIndex(names[i]);
-                if (!slot) {
-                    refuse(object.offset,
-                           "class '" + layout.name + "' has no member '" + std::string(names[i]) + "'");
-                }
-                found[i] = static_cast<std::uint32_t>(*slot);
+            std::string_view missing;
+            slots = findMembers(layout, names, &missing);
+            if (!slots) {
+                refuse(object.offset,
+                       "class '" + layout.name + "' has no member '" + std::string(missing) + "'");
             }
-            slots = found;
         }
         return *slots;
     }
@@ -229,18 +215,16 @@ class GraphMapper {
         [[gnu::always_inline]] void text(std::optional<std::string>& out, std::size_t slot,
                                          std::string_view field) const {
             const GraphValue& value = members[slot];
-            const StringObject* string =
-                value.isObject() ? mapper.m_graph.object(value.index).asString() : nullptr;
-            if (string == nullptr) {
+            if (!value.isString()) {
                 if (!value.isNull()) {
                     wrong(field, "a string");
                 }
                 out.reset();
                 return;
             }
-            mapper.spendText(string->length, object.offset);
-            const std::string_view text = mapper.m_graph.text(*string);
-            out.emplace(text.data(), text.size());
+            const std::string_view text = mapper.m_graph.text(value);
+            mapper.spendText(text.size(), object.offset);
+            setText(out, text, text.data() + text.size());
         }
 
         std::int32_t int32(std::size_t slot, std::string_view field) const {
@@ -283,6 +267,9 @@ class GraphMapper {
                 out.reset();
                 return;
             }
+            if (value.isString()) {
+                refuse(object.offset, "a string where a list of Item is expected");
+            }
             if (!value.isObject()) {
                 wrong(field, "a list of Item");
             }
@@ -291,16 +278,14 @@ class GraphMapper {
     };
 
     void spendEntries(std::size_t count, std::size_t offset) {
-        m_entries += count;
-        if (m_entries > ListFileDecoder::kMaxEntries) {
+        if (!m_budget.spendEntries(count)) {
             refuse(offset, "more than " + std::to_string(ListFileDecoder::kMaxEntries) +
                                " list entries once shared ones are copied");
         }
     }
 
     void spendText(std::size_t bytes, std::size_t offset) {
-        m_textBytes += bytes;
-        if (m_textBytes > ListFileDecoder::kMaxTextBytes) {
+        if (!m_budget.spendText(bytes)) {
             refuse(offset, "more than ", std::int64_t(ListFileDecoder::kMaxTextBytes),
                    " bytes of text once shared strings are copied");
         }
@@ -312,8 +297,7 @@ class GraphMapper {
     std::vector<std::optional<std::array<std::uint32_t, kTaskMembers.size()>>> m_taskSlots;
     std::vector<std::optional<std::array<std::uint32_t, kListMembers.size()>>> m_listSlots;
     std::vector<std::optional<std::array<std::uint32_t, kEnumMembers.size()>>> m_enumSlots;
-    std::size_t m_entries = 0;
-    std::size_t m_textBytes = 0;
+    LoadBudget m_budget;
 };
 
 } // namespace
@@ -327,6 +311,9 @@ std::variant<AnyList, ListFault> ListFileDecoder::fromGraph(const ObjectGraph& g
 }
 
 std::variant<AnyList, ListFault> ListFileDecoder::decode(std::string_view bytes) {
+    if (std::optional<AnyList> list = ListFilePlainDecoder::decode(bytes)) {
+        return std::move(*list);
+    }
     // The graph is done with before the bytes go: its strings can point into them.
     std::variant<ObjectGraph, ListFault> graph = GraphReader::readBorrowing(bytes);
     if (const auto* fault = std::get_if<ListFault>(&graph)) {

@@ -2,6 +2,8 @@
 
 #include "delivery/ListFileNames.h"
 #include "platform/lists/GraphWriter.h"
+#include "platform/lists/Pool.h"
+#include "platform/lists/RecordWriter.h"
 
 #include <bit>
 
@@ -10,14 +12,6 @@ namespace toad {
 namespace {
 
 using namespace list_file;
-
-MemberType primitive(PrimitiveType type) {
-    return MemberType{BinaryType::Primitive, type, {}, 0};
-}
-
-MemberType stringMember() {
-    return MemberType{BinaryType::String, PrimitiveType::Null, {}, 0};
-}
 
 std::int32_t capacityFor(std::size_t size) {
     if (size == 0) {
@@ -29,125 +23,136 @@ std::int32_t capacityFor(std::size_t size) {
     return static_cast<std::int32_t>(std::max<std::size_t>(4, std::bit_ceil(size)));
 }
 
-// How much a list takes in a graph, at most, so that the graph's pools are sized once rather than
-// regrown. Every string field counts as a string, present or not: looking costs more than the room.
-struct GraphSize {
-    static constexpr std::size_t kItemStrings = 5;
-    static constexpr std::size_t kTaskStrings = 6;
+// The library and the class layouts of the files the game writes, made once.
+struct Layouts {
+    // By their indexes in `all`.
+    enum Index : std::uint32_t { ItemList, TaskList, Item, Task, Status, Type, Count };
 
-    std::size_t objects = 0;
-    std::size_t members = 0;
-    std::size_t arrays = 0;
-    std::size_t entries = 0;
+    static constexpr std::int32_t kLibrary = 1;
 
-    void add(const Item&) {
-        objects += 1 + kItemStrings;
-        members += kItemMembers.size();
+    Library library{kLibrary, std::string(kRecordLibrary)};
+    std::array<ClassLayout, Count> all;
+
+    Layouts() {
+        const auto primitive = [](PrimitiveType type) {
+            return MemberType{BinaryType::Primitive, type, {}, 0};
+        };
+        const MemberType string{BinaryType::String, PrimitiveType::Null, {}, 0};
+        const auto record = [](std::string_view name) {
+            return MemberType{BinaryType::Class, PrimitiveType::Null, std::string(name), kLibrary};
+        };
+        const auto container = [&](std::string_view element) {
+            return ClassLayout{containerClass(element),
+                               std::nullopt,
+                               {std::string(kListItems), std::string(kListSize), std::string(kListVersion)},
+                               true,
+                               {record(std::string(element) + "[]"), primitive(PrimitiveType::Int32),
+                                primitive(PrimitiveType::Int32)}};
+        };
+        const auto names = [](const auto& members) {
+            return std::vector<std::string>(members.begin(), members.end());
+        };
+        all[ItemList] = container(kItemClass);
+        all[TaskList] = container(kTaskClass);
+        all[Item] = ClassLayout{std::string(kItemClass),
+                                kLibrary,
+                                names(kItemMembers),
+                                true,
+                                {string, primitive(PrimitiveType::Int32), string, string, string,
+                                 primitive(PrimitiveType::Boolean), string}};
+        const MemberType itemList{BinaryType::SystemClass, PrimitiveType::Null, containerClass(kItemClass),
+                                  0};
+        all[Task] = ClassLayout{std::string(kTaskClass),
+                                kLibrary,
+                                names(kTaskMembers),
+                                true,
+                                {string, string, record(kStatusClass), record(kTypeClass), string, string,
+                                 itemList, primitive(PrimitiveType::Boolean), primitive(PrimitiveType::Int32),
+                                 string, string, primitive(PrimitiveType::Int32), itemList}};
+        const std::vector<std::string> value = {std::string(kEnumValue)};
+        all[Status] =
+            ClassLayout{std::string(kStatusClass), kLibrary, value, true, {primitive(PrimitiveType::Int32)}};
+        all[Type] =
+            ClassLayout{std::string(kTypeClass), kLibrary, value, true, {primitive(PrimitiveType::Int32)}};
     }
 
-    void add(const TaskData& task) {
-        objects += 3 + kTaskStrings; // the task and its two enumerations, and its strings
-        members += kTaskMembers.size() + 2;
-        for (const auto* items : {&task.items, &task.reward_items}) {
-            if (*items) {
-                add(**items);
-            }
-        }
+    // The array of a list of `element`: a list grown one element at a time has the capacity that
+    // files of the game always had (0, then 4, doubling).
+    static ArrayObject array(std::string_view element, std::size_t size) {
+        ArrayObject array;
+        array.element = MemberType{BinaryType::Class, PrimitiveType::Null, std::string(element), kLibrary};
+        array.length = capacityFor(size);
+        return array;
     }
 
-    template <class Element> void add(const std::vector<std::optional<Element>>& list) {
-        objects += 2; // the container and its array
-        members += 3;
-        arrays += 1;
-        for (const std::optional<Element>& element : list) {
-            if (element) {
-                entries += 1;
-                add(*element);
-            }
-        }
+    static const Layouts& get() {
+        static const Layouts layouts;
+        return layouts;
     }
 };
 
+// Makes the object graph of a list, for callers that want the graph itself.
 class GraphBuilder {
   public:
-    // A graph that borrows the list's text is only good while the list is unchanged.
-    enum class Text : bool { Copied, Borrowed };
-
-    template <class List> GraphBuilder(const List& list, Text text) : m_borrowText(text == Text::Borrowed) {
-        GraphSize size;
-        size.add(list);
-        m_graph.reserve(size.objects, size.members, size.arrays, size.entries, 0);
-        m_library = m_graph.addLibrary(std::string(kRecordLibrary));
+    GraphBuilder() {
+        m_graph.addLibrary(Layouts::get().library);
+        m_layouts.fill(kNone);
     }
 
     ObjectGraph take(std::uint32_t root) {
-        m_graph.setRoot(root);
+        m_graph.setRoot(GraphValue::object(root));
         return std::move(m_graph);
     }
 
     std::uint32_t list(const ItemList& items) {
-        return container(kItemClass, items, [this](const Item& item) { return this->item(item); });
+        return container(Layouts::ItemList, kItemClass, items,
+                         [this](const Item& item) { return this->item(item); });
     }
 
     std::uint32_t list(const TaskList& tasks) {
-        return container(kTaskClass, tasks, [this](const TaskData& task) { return this->task(task); });
+        return container(Layouts::TaskList, kTaskClass, tasks,
+                         [this](const TaskData& task) { return this->task(task); });
     }
 
   private:
+    static constexpr std::uint32_t kNone = ~0u;
+
     template <class Element, class MakeElement>
-    std::uint32_t container(std::string_view element, const std::vector<std::optional<Element>>& list,
-                            MakeElement makeElement) {
-        ArrayObject array;
-        array.element = classMember(std::string(element));
-        array.length = capacityFor(list.size());
-        // The entries collect on a stack shared with the lists inside the elements, which are made
-        // (and leave the stack as they found it) before each entry goes on.
-        const std::size_t first = m_entries.size();
+    std::uint32_t container(Layouts::Index layout, std::string_view element,
+                            const std::vector<std::optional<Element>>& list, MakeElement makeElement) {
+        std::vector<ArrayObject::Entry> entries;
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i]) {
-                const GraphValue value = GraphValue::object(makeElement(*list[i]));
-                m_entries.push_back({static_cast<std::int32_t>(i), value});
+                entries.push_back({static_cast<std::int32_t>(i), GraphValue::object(makeElement(*list[i]))});
             }
         }
-        const std::uint32_t arrayIndex = m_graph.addArray(std::move(array), m_entries.view().subspan(first));
-        m_entries.truncate(first);
+        const std::uint32_t array = m_graph.addArray(Layouts::array(element, list.size()), entries);
         const auto size = static_cast<std::int32_t>(list.size());
         // The version counts the additions that filled the list.
-        return m_graph.addClass(containerLayout(element), {GraphValue::object(arrayIndex),
-                                                           GraphValue::int32(size), GraphValue::int32(size)});
+        return m_graph.addClass(layoutIndex(layout), {GraphValue::object(array), GraphValue::int32(size),
+                                                      GraphValue::int32(size)});
     }
 
-    // Items are most of a list: their members are set straight in the graph's member pool, which
-    // adding strings leaves where it is.
     std::uint32_t item(const Item& item) {
-        const ClassObject cls = m_graph.reserveUnsetMembers(itemLayout(), kItemMembers.size());
-        GraphValue* members = m_graph.members(cls).data();
-        members[0] = text(item.name);
-        members[1] = GraphValue::int32(item.weight);
-        members[2] = text(item.img_name);
-        members[3] = text(item.from);
-        members[4] = text(item.target);
-        members[5] = GraphValue::boolean(item.is_in_task);
-        members[6] = text(item.task_name);
-        return m_graph.emplaceObject(0, 0, false, cls);
+        return m_graph.addClass(layoutIndex(Layouts::Item),
+                                {text(item.name), GraphValue::int32(item.weight), text(item.img_name),
+                                 text(item.from), text(item.target), GraphValue::boolean(item.is_in_task),
+                                 text(item.task_name)});
     }
 
     std::uint32_t task(const TaskData& task) {
-        return m_graph.addClass(
-            taskLayout(), {text(task.task_name), text(task.task_description),
-                           enumeration(statusLayout(), static_cast<std::int32_t>(task.status)),
-                           enumeration(typeLayout(), static_cast<std::int32_t>(task.type)), text(task.from),
-                           text(task.target), optionalList(task.items), GraphValue::boolean(task.not_spawn),
-                           GraphValue::int32(task.tasks_left), text(task.parent_city), text(task.parent_task),
-                           GraphValue::int32(task.revard), optionalList(task.reward_items)});
+        return m_graph.addClass(layoutIndex(Layouts::Task),
+                                {text(task.task_name), text(task.task_description),
+                                 enumeration(Layouts::Status, static_cast<std::int32_t>(task.status)),
+                                 enumeration(Layouts::Type, static_cast<std::int32_t>(task.type)),
+                                 text(task.from), text(task.target), optionalList(task.items),
+                                 GraphValue::boolean(task.not_spawn), GraphValue::int32(task.tasks_left),
+                                 text(task.parent_city), text(task.parent_task),
+                                 GraphValue::int32(task.revard), optionalList(task.reward_items)});
     }
 
     GraphValue text(const std::optional<std::string>& value) {
-        if (!value) {
-            return GraphValue::null();
-        }
-        return GraphValue::object(m_borrowText ? m_graph.addBorrowedString(*value)
-                                               : m_graph.addString(*value));
+        return value ? m_graph.addString(*value) : GraphValue::null();
     }
 
     GraphValue optionalList(const std::optional<ItemList>& items) {
@@ -155,115 +160,228 @@ class GraphBuilder {
     }
 
     // Enumerations are value types: written in place, each with its one member.
-    GraphValue enumeration(std::uint32_t layout, std::int32_t value) {
-        return GraphValue::object(m_graph.addClass(layout, {GraphValue::int32(value)}, true));
+    GraphValue enumeration(Layouts::Index layout, std::int32_t value) {
+        return GraphValue::object(m_graph.addClass(layoutIndex(layout), {GraphValue::int32(value)}, true));
     }
 
-    MemberType classMember(std::string className) const {
-        return MemberType{BinaryType::Class, PrimitiveType::Null, std::move(className), m_library};
-    }
-
-    // The layout of a record class, made the first time a record of it is written.
-    template <class MakeTypes>
-    std::uint32_t recordLayout(std::optional<std::uint32_t>& cached, std::string_view name,
-                               const auto& members, MakeTypes makeTypes) {
-        if (!cached) {
-            cached = m_graph.addLayout(ClassLayout{
-                std::string(name), m_library, {members.begin(), members.end()}, true, makeTypes()});
+    // A layout goes into the graph the first time an object of it does.
+    std::uint32_t layoutIndex(Layouts::Index layout) {
+        if (m_layouts[layout] == kNone) {
+            m_layouts[layout] = m_graph.addLayout(Layouts::get().all[layout]);
         }
-        return *cached;
-    }
-
-    std::uint32_t itemLayout() {
-        return recordLayout(m_itemLayout, kItemClass, kItemMembers, [] {
-            return std::vector<MemberType>{
-                stringMember(), primitive(PrimitiveType::Int32),   stringMember(), stringMember(),
-                stringMember(), primitive(PrimitiveType::Boolean), stringMember()};
-        });
-    }
-
-    std::uint32_t taskLayout() {
-        return recordLayout(m_taskLayout, kTaskClass, kTaskMembers, [this] {
-            const MemberType itemList{BinaryType::SystemClass, PrimitiveType::Null,
-                                      containerClass(kItemClass), 0};
-            return std::vector<MemberType>{stringMember(),
-                                           stringMember(),
-                                           classMember(std::string(kStatusClass)),
-                                           classMember(std::string(kTypeClass)),
-                                           stringMember(),
-                                           stringMember(),
-                                           itemList,
-                                           primitive(PrimitiveType::Boolean),
-                                           primitive(PrimitiveType::Int32),
-                                           stringMember(),
-                                           stringMember(),
-                                           primitive(PrimitiveType::Int32),
-                                           itemList};
-        });
-    }
-
-    std::uint32_t enumLayout(std::optional<std::uint32_t>& cached, std::string_view name) {
-        static constexpr std::array<std::string_view, 1> kMembers = {kEnumValue};
-        return recordLayout(cached, name, kMembers,
-                            [] { return std::vector<MemberType>{primitive(PrimitiveType::Int32)}; });
-    }
-
-    std::uint32_t statusLayout() { return enumLayout(m_statusLayout, kStatusClass); }
-    std::uint32_t typeLayout() { return enumLayout(m_typeLayout, kTypeClass); }
-
-    std::uint32_t containerLayout(std::string_view element) {
-        std::optional<std::uint32_t>& cached = element == kItemClass ? m_itemListLayout : m_taskListLayout;
-        if (!cached) {
-            ClassLayout layout{containerClass(element),
-                               std::nullopt,
-                               {std::string(kListItems), std::string(kListSize), std::string(kListVersion)},
-                               true,
-                               {classMember(std::string(element) + "[]"), primitive(PrimitiveType::Int32),
-                                primitive(PrimitiveType::Int32)}};
-            cached = m_graph.addLayout(std::move(layout));
-        }
-        return *cached;
+        return m_layouts[layout];
     }
 
     ObjectGraph m_graph;
-    bool m_borrowText;
-    Pool<ArrayObject::Entry> m_entries;
-    std::int32_t m_library = 0;
-    std::optional<std::uint32_t> m_itemLayout;
-    std::optional<std::uint32_t> m_taskLayout;
-    std::optional<std::uint32_t> m_statusLayout;
-    std::optional<std::uint32_t> m_typeLayout;
-    std::optional<std::uint32_t> m_itemListLayout;
-    std::optional<std::uint32_t> m_taskListLayout;
+    std::array<std::uint32_t, Layouts::Count> m_layouts{}; // their indexes in the graph
 };
 
-template <class List> ObjectGraph graphOf(const List& list, GraphBuilder::Text text) {
-    GraphBuilder builder(list, text);
+template <class List> ObjectGraph graphOf(const List& list) {
+    GraphBuilder builder;
     const std::uint32_t root = builder.list(list);
     return builder.take(root);
 }
 
-// The graph is written and dropped while the list stands still, so it borrows the list's text.
-template <class List> std::string bytesOf(const List& list) {
-    return GraphWriter::write(graphOf(list, GraphBuilder::Text::Borrowed));
-}
+// Writes a list straight to its bytes, walking it breadth first as GraphWriter walks the list's
+// graph, so that the bytes are the graph's; without the graph, which would be most of the work.
+class ListWriter {
+  public:
+    template <class List> std::string write(const List& list) {
+        const std::size_t bytes = expectedSize(list);
+        RecordWriter out(std::span(&Layouts::get().library, 1), Layouts::Count, bytes);
+        m_out = &out;
+        m_queue.reserve(bytes / 16); // an object's record takes more than that
+        out.header();
+        m_queue.push_back(Pending::of(out.number(), list));
+        for (std::size_t next = 0; next < m_queue.size(); ++next) {
+            writeRecord(m_queue[next]);
+        }
+        return out.finish();
+    }
+
+  private:
+    // An object numbered when first met and written when its turn comes.
+    struct Pending {
+        enum class Kind : std::uint8_t { ItemList, TaskList, ItemArray, TaskArray, Item, Task };
+
+        Kind kind;
+        std::int32_t id;
+        const void* object; // what the kind says
+
+        static Pending of(std::int32_t id, const ItemList& list) { return {Kind::ItemList, id, &list}; }
+        static Pending of(std::int32_t id, const TaskList& list) { return {Kind::TaskList, id, &list}; }
+    };
+
+    void writeRecord(const Pending& pending) {
+        switch (pending.kind) {
+        case Pending::Kind::ItemList:
+            container(pending, Layouts::ItemList, Pending::Kind::ItemArray,
+                      *static_cast<const ItemList*>(pending.object));
+            return;
+        case Pending::Kind::TaskList:
+            container(pending, Layouts::TaskList, Pending::Kind::TaskArray,
+                      *static_cast<const TaskList*>(pending.object));
+            return;
+        case Pending::Kind::ItemArray:
+            array(pending, m_itemArray, Pending::Kind::Item, *static_cast<const ItemList*>(pending.object));
+            return;
+        case Pending::Kind::TaskArray:
+            array(pending, m_taskArray, Pending::Kind::Task, *static_cast<const TaskList*>(pending.object));
+            return;
+        case Pending::Kind::Item:
+            item(pending.id, *static_cast<const Item*>(pending.object));
+            return;
+        case Pending::Kind::Task:
+            task(pending.id, *static_cast<const TaskData*>(pending.object));
+            return;
+        }
+    }
+
+    template <class List>
+    void container(const Pending& pending, Layouts::Index layout, Pending::Kind arrayKind, const List& list) {
+        m_out->classRecord(pending.id, layout, Layouts::get().all[layout]);
+        const std::int32_t array = m_out->number();
+        m_queue.push_back({arrayKind, array, &list});
+        m_out->reference(array);
+        const auto size = static_cast<std::int32_t>(list.size());
+        m_out->int32(size);
+        m_out->int32(size); // the version counts the additions that filled the list
+    }
+
+    // The elements, and nulls for the list's null entries and the rest of its capacity.
+    template <class Element>
+    void array(const Pending& pending, ArrayObject& array, Pending::Kind elementKind,
+               const std::vector<std::optional<Element>>& list) {
+        array.length = capacityFor(list.size());
+        m_out->arrayRecord(pending.id, array);
+        std::int32_t nulls = 0;
+        for (const std::optional<Element>& entry : list) {
+            if (!entry) {
+                ++nulls;
+                continue;
+            }
+            if (nulls > 0) {
+                m_out->nulls(std::exchange(nulls, 0));
+            }
+            const std::int32_t id = m_out->number();
+            m_queue.push_back({elementKind, id, &*entry});
+            m_out->reference(id);
+        }
+        nulls += array.length - static_cast<std::int32_t>(list.size());
+        if (nulls > 0) {
+            m_out->nulls(nulls);
+        }
+    }
+
+    void item(std::int32_t id, const Item& item) {
+        m_out->classRecord(id, Layouts::Item, Layouts::get().all[Layouts::Item]);
+        text(item.name);
+        m_out->int32(item.weight);
+        text(item.img_name);
+        text(item.from);
+        text(item.target);
+        m_out->boolean(item.is_in_task);
+        text(item.task_name);
+    }
+
+    void task(std::int32_t id, const TaskData& task) {
+        m_out->classRecord(id, Layouts::Task, Layouts::get().all[Layouts::Task]);
+        text(task.task_name);
+        text(task.task_description);
+        enumeration(Layouts::Status, static_cast<std::int32_t>(task.status));
+        enumeration(Layouts::Type, static_cast<std::int32_t>(task.type));
+        text(task.from);
+        text(task.target);
+        optionalList(task.items);
+        m_out->boolean(task.not_spawn);
+        m_out->int32(task.tasks_left);
+        text(task.parent_city);
+        text(task.parent_task);
+        m_out->int32(task.revard);
+        optionalList(task.reward_items);
+    }
+
+    // Every string is a record of its own: the game's lists share none.
+    [[gnu::always_inline]] void text(const std::optional<std::string>& value) {
+        if (value) {
+            m_out->string(m_out->number(), *value);
+        } else {
+            m_out->null();
+        }
+    }
+
+    // Value types are written in place, numbered negated.
+    void enumeration(Layouts::Index layout, std::int32_t value) {
+        m_out->classRecord(-m_out->number(), layout, Layouts::get().all[layout]);
+        m_out->int32(value);
+    }
+
+    void optionalList(const std::optional<ItemList>& items) {
+        if (!items) {
+            m_out->null();
+            return;
+        }
+        const std::int32_t id = m_out->number();
+        m_queue.push_back(Pending::of(id, *items));
+        m_out->reference(id);
+    }
+
+    // A little over the size of the file: the text, and a few bytes for each record. Looking at
+    // every string also brings the list into the cache for writing it.
+    static std::size_t expectedSize(const ItemList& list) {
+        std::size_t bytes = 64;
+        for (const std::optional<Item>& item : list) {
+            bytes += 5;
+            if (item) {
+                bytes += 16 + textSize(item->name) + textSize(item->img_name) + textSize(item->from) +
+                         textSize(item->target) + textSize(item->task_name);
+            }
+        }
+        return bytes + 4 * capacityFor(list.size());
+    }
+
+    static std::size_t expectedSize(const TaskList& list) {
+        std::size_t bytes = 64;
+        for (const std::optional<TaskData>& task : list) {
+            bytes += 5;
+            if (task) {
+                bytes += 64 + textSize(task->task_name) + textSize(task->task_description) +
+                         textSize(task->from) + textSize(task->target) + textSize(task->parent_city) +
+                         textSize(task->parent_task);
+                bytes += task->items ? expectedSize(*task->items) : 0;
+                bytes += task->reward_items ? expectedSize(*task->reward_items) : 0;
+            }
+        }
+        return bytes + 4 * capacityFor(list.size());
+    }
+
+    static std::size_t textSize(const std::optional<std::string>& text) {
+        return text ? text->size() + 10 : 1;
+    }
+
+    RecordWriter* m_out = nullptr;
+    Pool<Pending> m_queue;
+    // The records of the arrays, each given its length in turn.
+    ArrayObject m_itemArray = Layouts::array(kItemClass, 0);
+    ArrayObject m_taskArray = Layouts::array(kTaskClass, 0);
+};
 
 } // namespace
 
 ObjectGraph ListFileEncoder::toGraph(const ItemList& list) {
-    return graphOf(list, GraphBuilder::Text::Copied);
+    return graphOf(list);
 }
 
 ObjectGraph ListFileEncoder::toGraph(const TaskList& list) {
-    return graphOf(list, GraphBuilder::Text::Copied);
+    return graphOf(list);
 }
 
 std::string ListFileEncoder::encode(const ItemList& list) {
-    return bytesOf(list);
+    return ListWriter().write(list);
 }
 
 std::string ListFileEncoder::encode(const TaskList& list) {
-    return bytesOf(list);
+    return ListWriter().write(list);
 }
 
 std::string ListFileEncoder::encode(const AnyList& list) {

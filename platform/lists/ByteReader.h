@@ -29,6 +29,15 @@ class ByteReader {
         return static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(view.data()) - m_begin);
     }
 
+    // For a loop that reads with bounds checks of its own: where the cursor is, where the bytes
+    // end, and a move to a place between the two.
+    const unsigned char* position() const { return m_at; }
+    const unsigned char* limit() const { return m_end; }
+    void moveTo(const unsigned char* at) { m_at = at; }
+
+    // The next byte, not read; only when not at the end.
+    std::uint8_t peek() const { return *m_at; }
+
     std::uint8_t u8() {
         if (m_at == m_end) {
             endsInside(offset(), "a byte");
@@ -79,6 +88,37 @@ class ByteReader {
         }
         m_at += length;
         return text;
+    }
+    // What most of a list file is: a record of `tag`, a 32-bit id and a string, the string ASCII
+    // with a one-byte length. True when the next bytes are one, without reading them: skipTo() the
+    // end of the text to read them, or have u8(), i32() and stringView() read or refuse them.
+    [[gnu::always_inline]] bool peekShortAsciiRecord(std::uint8_t tag, std::int32_t& id,
+                                                     std::string_view& text) const {
+        const std::size_t left = remaining();
+        if (left < 6 || m_at[0] != tag || m_at[5] >= 0x80 || m_at[5] > left - 6) {
+            return false;
+        }
+        const std::string_view candidate(reinterpret_cast<const char*>(m_at + 6), m_at[5]);
+        const bool wordsFit = candidate.size() <= 16 && left - 6 >= 16;
+        if (!(wordsFit ? isAsciiWithin16(candidate.data(), candidate.size()) : isAscii(candidate))) {
+            return false;
+        }
+        id = static_cast<std::int32_t>(std::uint32_t(m_at[1]) | std::uint32_t(m_at[2]) << 8 |
+                                       std::uint32_t(m_at[3]) << 16 | std::uint32_t(m_at[4]) << 24);
+        text = candidate;
+        return true;
+    }
+    // The 32-bit number `at` bytes ahead, not read; only when at + 4 bytes remain.
+    std::int32_t peekI32(std::size_t at) const {
+        const unsigned char* const bytes = m_at + at;
+        return static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                         std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+    }
+    // Moves past `count` bytes that a peek has looked at.
+    void skip(std::size_t count) { m_at += count; }
+    // Moves to the end of a view returned by a peek.
+    void skipTo(std::string_view peeked) {
+        m_at = reinterpret_cast<const unsigned char*>(peeked.data() + peeked.size());
     }
     std::string string() { return std::string(stringView()); }
     // One UTF-8 encoded character, returned as its code point.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/lists/ShortBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,20 +64,8 @@ class ByteWriter {
     static char* putBytes(char* out, std::string_view bytes) {
         const char* in = bytes.data();
         const std::size_t size = bytes.size();
-        if (size >= 8 && size <= 16) {
-            std::uint64_t head = 0;
-            std::uint64_t tail = 0;
-            std::memcpy(&head, in, 8);
-            std::memcpy(&tail, in + size - 8, 8);
-            std::memcpy(out, &head, 8);
-            std::memcpy(out + size - 8, &tail, 8);
-        } else if (size >= 4 && size < 8) {
-            std::uint32_t head = 0;
-            std::uint32_t tail = 0;
-            std::memcpy(&head, in, 4);
-            std::memcpy(&tail, in + size - 4, 4);
-            std::memcpy(out, &head, 4);
-            std::memcpy(out + size - 4, &tail, 4);
+        if (size >= 4 && size <= 16) {
+            copyShortBytes(out, in, size);
         } else if (size > 0) {
             std::memcpy(out, in, size);
         }

@@ -1,11 +1,11 @@
 #include "platform/lists/GraphReader.h"
 
 #include "platform/lists/ByteReader.h"
+#include "platform/lists/IdTable.h"
+#include "platform/lists/RecordFields.h"
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace toad {
 
@@ -41,69 +41,17 @@ std::string describeTag(std::uint8_t tag) {
     return std::string(name);
 }
 
-// Object ids to graph indexes. Writers number objects from 1 up (value types from -1 down), and
-// every numbered record takes at least five bytes, so ids within the file's size / 5 are kept in
-// plain vectors; any others go to a hash map.
-class IdTable {
-  public:
-    // Room for the ids up to `expected` from the start: the common case takes no regrowth.
-    IdTable(std::size_t fileSize, std::size_t expected)
-        : m_denseLimit(fileSize / 5 + 1), m_positive(std::min(m_denseLimit, expected + 1)) {}
+// What an object id names, as the id table notes it: an object of the graph or a string slot.
+struct IdTarget {
+    static constexpr std::uint32_t kString = 0x8000'0000;
 
-    // False when the id is taken already.
-    bool insert(std::int32_t id, std::uint32_t index) {
-        if (id > 0 && std::size_t(id) < m_positive.size()) {
-            return take(m_positive[std::size_t(id)], index);
-        }
-        return insertElsewhere(id, index);
+    static std::uint32_t object(std::uint32_t index) { return index + 1; }
+    static std::uint32_t string(std::uint32_t slot) { return kString | slot; }
+    static bool isObject(std::uint32_t target) { return target != 0 && (target & kString) == 0; }
+    static GraphValue value(std::uint32_t target) {
+        return (target & kString) != 0 ? GraphValue::string(target & ~kString)
+                                       : GraphValue::object(target - 1);
     }
-
-    std::optional<std::uint32_t> find(std::int32_t id) const {
-        if (id > 0 && std::size_t(id) < m_positive.size()) {
-            return found(m_positive[std::size_t(id)]);
-        }
-        const std::uint64_t magnitude = magnitudeOf(id);
-        if (magnitude >= m_denseLimit) {
-            const auto entry = m_sparse.find(id);
-            return entry != m_sparse.end() ? std::optional<std::uint32_t>(entry->second) : std::nullopt;
-        }
-        const std::vector<std::uint32_t>& dense = id < 0 ? m_negative : m_positive;
-        return magnitude < dense.size() ? found(dense[magnitude]) : std::nullopt;
-    }
-
-  private:
-    static bool take(std::uint32_t& slot, std::uint32_t index) {
-        if (slot != 0) {
-            return false;
-        }
-        slot = index + 1;
-        return true;
-    }
-
-    static std::optional<std::uint32_t> found(std::uint32_t slot) {
-        return slot != 0 ? std::optional<std::uint32_t>(slot - 1) : std::nullopt;
-    }
-
-    [[gnu::noinline]] bool insertElsewhere(std::int32_t id, std::uint32_t index) {
-        const std::uint64_t magnitude = magnitudeOf(id);
-        if (magnitude >= m_denseLimit) {
-            return m_sparse.emplace(id, index).second;
-        }
-        std::vector<std::uint32_t>& dense = id < 0 ? m_negative : m_positive;
-        if (magnitude >= dense.size()) {
-            dense.resize(std::min<std::size_t>(m_denseLimit, std::max<std::size_t>(256, 2 * magnitude)));
-        }
-        return take(dense[magnitude], index);
-    }
-
-    static std::uint64_t magnitudeOf(std::int32_t id) {
-        return id < 0 ? std::uint64_t(-std::int64_t(id)) : std::uint64_t(id);
-    }
-
-    std::size_t m_denseLimit;
-    std::vector<std::uint32_t> m_positive; // index + 1, 0 for none
-    std::vector<std::uint32_t> m_negative;
-    std::unordered_map<std::int32_t, std::uint32_t> m_sparse;
 };
 
 // A class or array whose members or elements are still being read.
@@ -122,12 +70,12 @@ struct Frame {
 
 // A reference record, resolved once the whole file is read (it may point forward).
 struct PendingReference {
-    std::uint32_t object = 0; // that holds the reference
+    std::uint32_t holder = 0; // the object that holds the reference
     // Classes: the member's place in the graph's member pool. Arrays: the place in its entries.
     std::uint32_t slot = 0;
     std::int32_t id = 0;
+    std::uint32_t offset = 0;
     bool inArray = false;
-    std::size_t offset = 0;
 };
 
 class StreamParser {
@@ -135,27 +83,21 @@ class StreamParser {
     // Strings point into the file: into the graph's copy of it, or into `bytes` themselves when
     // the graph borrows them.
     StreamParser(std::string_view bytes, const ReaderLimits& limits, bool borrow)
-        : m_in(bytes), m_limits(limits), m_borrow(borrow), m_recordsLeft(limits.maxRecords),
+        : m_in(bytes), m_limits(limits), m_recordsLeft(limits.maxRecords),
           m_ids(bytes.size(), std::min(limits.maxRecords, bytes.size() / 12 + 16)) {
-        // Records take a few bytes each: room in proportion to the file, so that a file of the
-        // usual shape is read without regrowing the graph.
-        const std::size_t records = std::min(bytes.size(), limits.maxRecords);
-        m_graph.reserve(records / 12, records / 8, records / 256, records / 64, 0);
-        m_pending.reserve(records / 64);
         if (!borrow) {
-            m_graph.holdText(bytes);
+            m_in = ByteReader(m_graph.holdText(bytes));
         }
+        // Room in proportion to the file, as much as a file of the usual shape takes (mostly short
+        // strings, a class record per seven of them), so that it is read without regrowth.
+        const std::size_t records = std::min(bytes.size(), limits.maxRecords);
+        m_graph.reserve({records / 48, records / 16, records / 10, records / 256, records / 64});
+        m_pending.reserve(records / 48);
     }
 
     ObjectGraph parse() {
         readHeader();
-        for (;;) {
-            if (!m_stack.empty()) {
-                fillInnermost();
-            } else if (!readTopLevelRecord()) {
-                break;
-            }
-        }
+        readRecords();
         if (!m_in.atEnd()) {
             refuse(m_in.offset(), "bytes after the end record");
         }
@@ -183,6 +125,22 @@ class StreamParser {
         countRecord(0);
     }
 
+    // Up to the end record. The bulk of a list file is read by the loops of readPlainRecords,
+    // readPlainMembers and readPlainElements, which read the common forms of records and make no
+    // calls; everything else, and every refusal but a few, is left to the general readers.
+    void readRecords() {
+        for (;;) {
+            if (!m_stack.empty()) {
+                fillInnermost();
+                continue;
+            }
+            readPlainRecords();
+            if (m_stack.empty() && !readTopLevelRecord()) {
+                return;
+            }
+        }
+    }
+
     void countRecord(std::size_t at, std::size_t count = 1) {
         if (count > m_recordsLeft) {
             refuseRecords(at);
@@ -207,6 +165,28 @@ class StreamParser {
         m_recordsLeft = reading.recordsLeft;
     }
 
+    // As Reading, for the loops that make no calls: with appenders of strings and of references,
+    // which must have room for all the loop may add, and the ids. These loops leave the record
+    // budget out of their inner loops: they start only with budget for all they may read, and
+    // count what they read.
+    struct PlainReading {
+        ByteReader in;
+        Pool<StringText>::Appender strings;
+        Pool<PendingReference>::Appender pending;
+        IdTable::Dense ids;
+        std::size_t records = 0; // read so far
+    };
+    PlainReading takePlain() {
+        return {m_in, m_graph.stringAppender(), Pool<PendingReference>::Appender(m_pending), m_ids.dense(),
+                0};
+    }
+    void putPlain(PlainReading& reading) {
+        m_in = reading.in;
+        reading.strings.close();
+        reading.pending.close();
+        m_recordsLeft -= reading.records;
+    }
+
     [[gnu::always_inline]] std::uint8_t readTag(Reading& reading, std::size_t at) {
         if (reading.in.atEnd()) {
             refuse(at, "file ends before the end record");
@@ -219,16 +199,18 @@ class StreamParser {
     }
 
     // The tag of the record in a value's place, after any library records that come before it.
-    [[gnu::always_inline]] std::uint8_t readValueTag(Reading& reading, std::size_t& at) {
+    std::uint8_t readValueTag(std::size_t& at) {
+        Reading reading = take();
         at = reading.in.offset();
         std::uint8_t tag = readTag(reading, at);
+        put(reading);
         // A library record may come right before the class record that names it.
         while (tag == tagOf(RecordType::BinaryLibrary)) {
-            put(reading);
             readLibrary(at);
             reading = take();
             at = reading.in.offset();
             tag = readTag(reading, at);
+            put(reading);
         }
         return tag;
     }
@@ -246,10 +228,6 @@ class StreamParser {
             readLibrary(at);
             return true;
         }
-        if (tag == tagOf(RecordType::ClassWithId)) {
-            readClassWithId(at, false);
-            return true;
-        }
         if (!isObjectRecord(tag)) {
             refuseTag(at, tag, " at the top level");
         }
@@ -257,13 +235,191 @@ class StreamParser {
         return true;
     }
 
-    // The most common record after strings: an object of a class whose layout came before.
-    [[gnu::always_inline]] std::uint32_t readClassWithId(std::size_t at, bool inPlace) {
-        ByteReader in = m_in;
+    // Reads top-level records for as long as they are class records that reuse a layout, with an
+    // id in the dense range and room in the graph: the objects of a list file but its first few.
+    // Their members are read as far as they are plain (see readPlainMembers). Stops at any other
+    // record, leaving it unread, or at a member that is not plain, with its object open.
+    [[gnu::noinline]] void readPlainRecords() {
+        if (m_limits.maxDepth == 0) {
+            return; // no object may have members then: open() refuses the first
+        }
+        PlainReading reading = takePlain();
+        ByteReader& in = reading.in;
+        Frame frame;
+        std::size_t at = 0;
+        for (;;) {
+            if (in.remaining() < 9 || in.peek() != tagOf(RecordType::ClassWithId)) {
+                break;
+            }
+            const ByteReader record = in;
+            in.u8();
+            const std::int32_t id = in.i32();
+            const std::uint32_t layout = plainLayoutOf(reading.ids, in.i32());
+            const LayoutPlan info = layout != kNoLayout ? m_plans[layout] : LayoutPlan{};
+            std::uint32_t* const idSlot = reading.ids.slot(id);
+            // Budget for the record and one per member.
+            if (layout == kNoLayout || idSlot == nullptr || *idSlot != 0 || info.members > in.remaining() ||
+                info.members >= m_recordsLeft - reading.records || !m_graph.hasRoomFor(1, info.members) ||
+                !reading.strings.hasRoomFor(info.members) || !reading.pending.hasRoomFor(info.members)) {
+                in = record;
+                break;
+            }
+            ++reading.records;
+            const auto index = static_cast<std::uint32_t>(m_graph.objects().size());
+            *idSlot = IdTarget::object(index);
+            const ClassObject cls = m_graph.reserveUnsetMembers(layout, info.members);
+            m_graph.emplaceObject(id, record.offset(), false, cls);
+            frame = {index, 0, std::int32_t(info.members), false, 0, cls.firstMember, info.bareTypes, {}};
+            at = record.offset();
+            if (!readPlainObjectMembers(reading, frame, 1)) {
+                break;
+            }
+            frame.count = 0;
+        }
+        putPlain(reading);
+        open(frame, at);
+    }
+
+    static constexpr std::uint32_t kNoLayout = ~0u;
+
+    // The layout of the class object `owner`, when its id is in the dense range; kNoLayout otherwise.
+    std::uint32_t plainLayoutOf(const IdTable::Dense& ids, std::int32_t owner) const {
+        const std::uint32_t* const slot = ids.slot(owner);
+        const std::uint32_t target = slot != nullptr ? *slot : 0;
+        const ClassObject* cls = IdTarget::isObject(target) ? m_graph.object(target - 1).asClass() : nullptr;
+        return cls != nullptr ? cls->layout : kNoLayout;
+    }
+
+    // Reads the members of a class from `frame.next` on for as long as they are plain, as nearly
+    // every member of a list file is: a bare int or boolean, a null, a reference, a string record
+    // of short ASCII text, or an object of ints and booleans written in place (an enumeration),
+    // with ids in the dense range. True when it read them all; otherwise `frame.next` is the first
+    // one it did not read. `depth`: the frames open with this one.
+    [[gnu::always_inline]] bool readPlainObjectMembers(PlainReading& reading, Frame& frame,
+                                                       std::size_t depth) {
+        for (;;) {
+            frame.next = static_cast<std::int32_t>(readPlainMembers(reading, frame));
+            if (frame.next == frame.count) {
+                return true;
+            }
+            if (depth >= m_limits.maxDepth) {
+                return false;
+            }
+            const std::optional<ByteReader> after = readPlainValueObject(
+                reading.in, reading.ids, m_graph.pooledMember(frame.first + std::uint32_t(frame.next)));
+            if (!after) {
+                return false;
+            }
+            reading.in = *after;
+            ++reading.records;
+            ++frame.next;
+        }
+    }
+
+    // The members of readPlainObjectMembers but value objects: the loop makes no calls, so that its
+    // state stays in registers. Returns the first member it did not read.
+    [[gnu::always_inline]] std::uint32_t readPlainMembers(PlainReading& reading, const Frame& frame) {
+        ByteReader in = reading.in;
+        Pool<StringText>::Appender strings = reading.strings;
+        const IdTable::Dense ids = reading.ids;
+        std::size_t records = reading.records;
+        // The members and their bare types advance together; the slot is where the types stop.
+        GraphValue* member = &m_graph.pooledMember(frame.first + std::uint32_t(frame.next));
+        const std::uint8_t* const bareTypes = m_bareTypes.data() + frame.bareTypes;
+        const std::uint8_t* bare = bareTypes + frame.next;
+        const std::uint8_t* const bareEnd = bareTypes + frame.count;
+        for (; bare != bareEnd; ++bare, ++member) {
+            const auto type = static_cast<PrimitiveType>(*bare);
+            if (type == PrimitiveType{}) {
+                if (readPlainString(in, strings, ids, *member)) {
+                    ++records;
+                    continue;
+                }
+                if (in.atEnd()) {
+                    break;
+                }
+                const std::uint8_t tag = in.peek();
+                if (tag == tagOf(RecordType::ObjectNull)) {
+                    in.u8();
+                    *member = GraphValue::null();
+                } else if (tag == tagOf(RecordType::MemberReference) && in.remaining() >= 5) {
+                    const auto at = static_cast<std::uint32_t>(in.offset());
+                    const auto slot = static_cast<std::uint32_t>(bare - bareTypes);
+                    in.u8();
+                    reading.pending.emplace(frame.object, frame.first + slot, in.i32(), at, false);
+                    *member = GraphValue::null();
+                } else {
+                    break;
+                }
+                ++records;
+            } else if (type == PrimitiveType::Int32) {
+                *member = GraphValue::int32(in.i32());
+            } else if (type == PrimitiveType::Boolean) {
+                *member = readBoolean(in);
+            } else {
+                break;
+            }
+        }
+        reading.in = in;
+        reading.strings = strings;
+        reading.records = records;
+        return static_cast<std::uint32_t>(bare - bareTypes);
+    }
+
+    // An object written in place of a layout whose members are all bare ints and booleans, such as
+    // an enumeration, with its ids in the dense range and room in the graph: the cursor after it,
+    // or nothing when the next record is not one.
+    [[gnu::noinline]] std::optional<ByteReader> readPlainValueObject(ByteReader in, const IdTable::Dense& ids,
+                                                                     GraphValue& value) {
+        const std::size_t at = in.offset();
+        if (in.remaining() < 9 || in.peek() != tagOf(RecordType::ClassWithId)) {
+            return std::nullopt;
+        }
+        in.u8();
         const std::int32_t id = in.i32();
-        const std::int32_t metadataId = in.i32();
-        m_in = in;
-        return addClass(id, at, inPlace, layoutOfObject(metadataId, at));
+        const std::uint32_t layout = plainLayoutOf(ids, in.i32());
+        const LayoutPlan info = layout != kNoLayout ? m_plans[layout] : LayoutPlan{};
+        std::uint32_t* const idSlot = ids.slot(id);
+        if (!info.intsAndBooleans || idSlot == nullptr || *idSlot != 0 || info.members > in.remaining() ||
+            !m_graph.hasRoomFor(1, info.members)) {
+            return std::nullopt;
+        }
+        const auto index = static_cast<std::uint32_t>(m_graph.objects().size());
+        *idSlot = IdTarget::object(index);
+        const ClassObject cls = m_graph.reserveUnsetMembers(layout, info.members);
+        m_graph.emplaceObject(id, at, true, cls);
+        GraphValue* const members = &m_graph.pooledMember(cls.firstMember);
+        const std::uint8_t* const bareTypes = m_bareTypes.data() + info.bareTypes;
+        for (std::uint32_t slot = 0; slot < info.members; ++slot) {
+            members[slot] = static_cast<PrimitiveType>(bareTypes[slot]) == PrimitiveType::Int32
+                                ? GraphValue::int32(in.i32())
+                                : readBoolean(in);
+        }
+        value = GraphValue::object(index);
+        return in;
+    }
+
+    // A string record of short ASCII text with an id in the dense range, or nothing read.
+    [[gnu::always_inline]] static bool readPlainString(ByteReader& in, Pool<StringText>::Appender& strings,
+                                                       const IdTable::Dense& ids, GraphValue& value) {
+        std::int32_t id = 0;
+        std::string_view text;
+        if (!in.peekShortAsciiRecord(tagOf(RecordType::BinaryObjectString), id, text)) {
+            return false;
+        }
+        std::uint32_t* const idSlot = ids.slot(id);
+        if (idSlot == nullptr) {
+            return false;
+        }
+        if (*idSlot != 0) {
+            refuseObjectId(id, in.offset());
+        }
+        const auto string = static_cast<std::uint32_t>(strings.size());
+        *idSlot = IdTarget::string(string);
+        in.skipTo(text);
+        strings.emplace(text.data(), static_cast<std::uint32_t>(text.size()));
+        value = GraphValue::string(string);
+        return true;
     }
 
     // Reads the innermost open object's members or elements until it is full, or until one of them
@@ -286,170 +442,217 @@ class StreamParser {
         m_stack.pop_back();
     }
 
-    // True once every member is read. The members that are strings, references, nulls or
-    // primitives - nearly all of them - are read in this loop, which keeps the cursor and the
-    // object pool in locals; any other record ends it and is read by readObjectRecord, which may
-    // open a frame and so move `frame`.
-    [[gnu::noinline]] bool fillClass(Frame& frame) {
+    // True once every member is read; false when a member was an object record, whose frame (if it
+    // opened one) is then the innermost, and this object's next member follows in turn.
+    bool fillClass(Frame& frame) {
         const auto count = static_cast<std::uint32_t>(frame.count);
-        auto slot = static_cast<std::uint32_t>(frame.next);
-        // A member read here adds at most one object, a string of six bytes or more.
-        m_graph.makeRoomForObjects(std::min<std::size_t>(count - slot, m_in.remaining() / 6 + 1));
-        const std::uint8_t* bareTypes = m_bareTypes.data() + frame.bareTypes;
-        GraphValue* members = &m_graph.pooledMember(frame.first);
-        const std::uint32_t holder = frame.object;
-        Reading reading = take();
-        ByteReader& in = reading.in;
-        Pool<GraphObject>::Appender objects = m_graph.objectAppender();
-        for (; slot < count; ++slot) {
-            if (const std::uint8_t bare = bareTypes[slot]) {
-                members[slot] = readPrimitive(reading, static_cast<PrimitiveType>(bare));
-                continue;
+        for (auto slot = static_cast<std::uint32_t>(frame.next);; ++slot) {
+            slot = readPlainMembersOf(frame, slot);
+            if (slot == count) {
+                return true;
             }
-            std::size_t at = 0;
-            const std::uint8_t tag = readValueTag(reading, at);
-            switch (static_cast<RecordType>(tag)) {
-            case RecordType::BinaryObjectString: {
-                const std::int32_t id = in.i32();
-                const StringObject string = readText(in);
-                const auto index = static_cast<std::uint32_t>(objects.size());
-                if (id == 0 || !m_ids.insert(id, index)) {
-                    refuseObjectId(id, at);
-                }
-                objects.emplace(id, at, true, string);
-                members[slot] = GraphValue::object(index);
-                continue;
+            if (readMember(frame, slot)) {
+                return false;
             }
-            case RecordType::ObjectNull:
-                members[slot] = GraphValue::null();
-                continue;
-            case RecordType::MemberReference:
-                members[slot] = GraphValue::object(0);
-                m_pending.push_back({holder, frame.first + slot, in.i32(), false, at});
-                continue;
-            case RecordType::MemberPrimitiveTyped:
-                members[slot] = readPrimitive(reading, readPrimitiveType(in, at));
-                continue;
-            case RecordType::ObjectNullMultiple256:
-            case RecordType::ObjectNullMultiple:
-                refuse(at, "multiple-null record outside an array");
-            default:
-                break;
-            }
-            if (!isObjectRecord(tag)) {
-                refuseTag(at, tag, " where a value is expected");
-            }
-            objects.close();
-            put(reading);
-            frame.next = static_cast<std::int32_t>(slot + 1);
-            const std::uint32_t member = frame.first + slot;
-            const std::uint32_t index = readObjectRecord(tag, at, true);
-            m_graph.pooledMember(member) = GraphValue::object(index);
+        }
+    }
+
+    [[gnu::noinline]] std::uint32_t readPlainMembersOf(Frame& frame, std::uint32_t slot) {
+        const auto count = static_cast<std::uint32_t>(frame.count);
+        if (count - slot > m_recordsLeft) {
+            return slot;
+        }
+        // A member adds at most one string or reference, of five bytes or more.
+        const std::size_t room = std::min<std::size_t>(count - slot, m_in.remaining() / 5 + 1);
+        m_graph.makeRoomForStrings(room);
+        m_pending.makeRoom(room);
+        PlainReading reading = takePlain();
+        frame.next = static_cast<std::int32_t>(slot);
+        readPlainObjectMembers(reading, frame, m_stack.size());
+        putPlain(reading);
+        return static_cast<std::uint32_t>(frame.next);
+    }
+
+    // Any one member: true when it is an object record (see fillClass).
+    [[gnu::noinline]] bool readMember(Frame& frame, std::uint32_t slot) {
+        const std::uint32_t member = frame.first + slot;
+        if (const std::uint8_t bare = m_bareTypes[frame.bareTypes + slot]) {
+            m_graph.pooledMember(member) = readPrimitive(static_cast<PrimitiveType>(bare));
             return false;
         }
-        objects.close();
-        put(reading);
+        std::size_t at = 0;
+        const std::uint8_t tag = readValueTag(at);
+        switch (static_cast<RecordType>(tag)) {
+        case RecordType::BinaryObjectString:
+            m_graph.pooledMember(member) = readString(at);
+            return false;
+        case RecordType::ObjectNull:
+            m_graph.pooledMember(member) = GraphValue::null();
+            return false;
+        case RecordType::MemberReference:
+            m_graph.pooledMember(member) = GraphValue::null();
+            m_pending.push_back({frame.object, member, m_in.i32(), static_cast<std::uint32_t>(at), false});
+            return false;
+        case RecordType::MemberPrimitiveTyped:
+            m_graph.pooledMember(member) = readPrimitive(RecordFields::primitiveType(m_in, at));
+            return false;
+        case RecordType::ObjectNullMultiple256:
+        case RecordType::ObjectNullMultiple:
+            refuse(at, "multiple-null record outside an array");
+        default:
+            break;
+        }
+        if (!isObjectRecord(tag)) {
+            refuseTag(at, tag, " where a value is expected");
+        }
+        frame.next = static_cast<std::int32_t>(slot + 1);
+        const GraphValue value = readObjectRecord(tag, at, true);
+        m_graph.pooledMember(member) = value;
         return true;
     }
 
     // As fillClass, for the elements of an array: they collect on m_entries.
-    [[gnu::noinline]] bool fillArray(Frame& frame) {
-        Reading reading = take();
-        ByteReader& in = reading.in;
+    bool fillArray(Frame& frame) {
         if (frame.barePrimitive != 0) {
-            const auto type = static_cast<PrimitiveType>(frame.barePrimitive);
-            for (std::int32_t slot = frame.next; slot < frame.count; ++slot) {
-                m_entries.push_back({slot, readPrimitive(reading, type)});
-            }
-            put(reading);
+            readBareElements(frame);
             return true;
         }
+        for (std::int32_t slot = frame.next;; ++slot) {
+            slot = readPlainElements(frame, slot);
+            if (slot == frame.count) {
+                return true;
+            }
+            const std::optional<std::int32_t> last = readElement(frame, slot);
+            if (!last) {
+                return false;
+            }
+            slot = *last;
+        }
+    }
+
+    [[gnu::noinline]] void readBareElements(const Frame& frame) {
+        const auto type = static_cast<PrimitiveType>(frame.barePrimitive);
+        m_entries.makeRoom(std::size_t(frame.count - frame.next));
+        Pool<ArrayObject::Entry>::Appender entries(m_entries);
         for (std::int32_t slot = frame.next; slot < frame.count; ++slot) {
-            std::size_t at = 0;
-            const std::uint8_t tag = readValueTag(reading, at);
-            switch (static_cast<RecordType>(tag)) {
-            case RecordType::MemberReference: {
-                const auto position = static_cast<std::uint32_t>(m_entries.size() - frame.first);
-                m_pending.push_back({frame.object, position, in.i32(), true, at});
-                m_entries.push_back({slot, GraphValue::object(0)});
-                continue;
-            }
-            case RecordType::BinaryObjectString: {
-                const std::int32_t id = in.i32();
-                const StringObject string = readText(in);
-                m_entries.push_back({slot, GraphValue::object(addObject(id, at, true, string))});
-                continue;
-            }
-            case RecordType::ObjectNull:
-                continue;
-            case RecordType::ObjectNullMultiple256:
-            case RecordType::ObjectNullMultiple: {
-                const std::int32_t left = frame.count - slot;
-                const std::int32_t count =
-                    tag == tagOf(RecordType::ObjectNullMultiple256) ? in.u8() : in.i32();
-                if (count < 1 || count > left) {
-                    refuseNullRun(at, count, left);
-                }
-                slot += count - 1;
-                continue;
-            }
-            case RecordType::MemberPrimitiveTyped:
-                m_entries.push_back({slot, readPrimitive(reading, readPrimitiveType(in, at))});
-                continue;
-            default:
+            entries.emplace(slot, readPrimitive(type));
+        }
+        entries.close();
+    }
+
+    // As readPlainMembers, for elements: references, nulls and plain strings, which is what the
+    // arrays of list files hold. Returns the first element it did not read.
+    [[gnu::noinline]] std::int32_t readPlainElements(const Frame& frame, std::int32_t slot) {
+        // An entry takes a reference of five bytes or a string of six, or more.
+        const std::size_t room =
+            std::min<std::size_t>(std::size_t(frame.count - slot), m_in.remaining() / 5 + 1);
+        m_entries.makeRoom(room);
+        m_pending.makeRoom(room);
+        m_graph.makeRoomForStrings(room);
+        PlainReading reading = takePlain();
+        ByteReader& in = reading.in;
+        Pool<ArrayObject::Entry>::Appender entries(m_entries);
+        Pool<PendingReference>::Appender& pending = reading.pending;
+        for (; slot < frame.count; ++slot) {
+            if (reading.records == m_recordsLeft || in.atEnd()) {
                 break;
             }
-            if (!isObjectRecord(tag)) {
-                refuseTag(at, tag, " where a value is expected");
+            const std::size_t at = in.offset();
+            const std::uint8_t tag = in.peek();
+            if (tag == tagOf(RecordType::MemberReference) && in.remaining() >= 5) {
+                in.u8();
+                const auto position = static_cast<std::uint32_t>(entries.size() - frame.first);
+                pending.emplace(frame.object, position, in.i32(), static_cast<std::uint32_t>(at), true);
+                entries.emplace(slot, GraphValue::null());
+            } else if (tag == tagOf(RecordType::ObjectNull)) {
+                in.u8();
+            } else if (tag == tagOf(RecordType::ObjectNullMultiple256) && in.remaining() >= 2) {
+                in.u8();
+                slot += nullRun(in.u8(), frame.count - slot, at) - 1;
+            } else if (GraphValue string; readPlainString(in, reading.strings, reading.ids, string)) {
+                entries.emplace(slot, string);
+            } else {
+                break;
             }
-            put(reading);
-            frame.next = slot + 1;
-            const std::size_t entry = m_entries.size();
+            ++reading.records;
+        }
+        entries.close();
+        putPlain(reading);
+        return slot;
+    }
+
+    // Any one element: the last slot it covers, or nothing when it is an object record (whose
+    // frame, if it opened one, is then the innermost).
+    [[gnu::noinline]] std::optional<std::int32_t> readElement(Frame& frame, std::int32_t slot) {
+        std::size_t at = 0;
+        const std::uint8_t tag = readValueTag(at);
+        switch (static_cast<RecordType>(tag)) {
+        case RecordType::MemberReference: {
+            const auto position = static_cast<std::uint32_t>(m_entries.size() - frame.first);
+            m_pending.push_back({frame.object, position, m_in.i32(), static_cast<std::uint32_t>(at), true});
             m_entries.push_back({slot, GraphValue::null()});
-            const std::uint32_t index = readObjectRecord(tag, at, true);
-            m_entries[entry].value = GraphValue::object(index);
-            return false;
+            return slot;
         }
-        put(reading);
-        return true;
+        case RecordType::BinaryObjectString:
+            m_entries.push_back({slot, readString(at)});
+            return slot;
+        case RecordType::ObjectNull:
+            return slot;
+        case RecordType::ObjectNullMultiple256:
+        case RecordType::ObjectNullMultiple: {
+            const std::int32_t count =
+                tag == tagOf(RecordType::ObjectNullMultiple256) ? m_in.u8() : m_in.i32();
+            return slot + nullRun(count, frame.count - slot, at) - 1;
+        }
+        case RecordType::MemberPrimitiveTyped:
+            m_entries.push_back({slot, readPrimitive(RecordFields::primitiveType(m_in, at))});
+            return slot;
+        default:
+            break;
+        }
+        if (!isObjectRecord(tag)) {
+            refuseTag(at, tag, " where a value is expected");
+        }
+        frame.next = slot + 1;
+        const std::size_t entry = m_entries.size();
+        m_entries.push_back({slot, GraphValue::null()});
+        const GraphValue value = readObjectRecord(tag, at, true);
+        m_entries[entry].value = value;
+        return std::nullopt;
     }
 
-    // A string record's text, which stays where it is in the file.
-    [[gnu::always_inline]] StringObject readText(ByteReader& in) const {
-        const std::string_view text = in.stringView();
-        return {static_cast<std::uint32_t>(in.offsetOf(text)), static_cast<std::uint32_t>(text.size()),
-                m_borrow ? text.data() : nullptr};
+    // A run of `count` nulls where `left` elements remain.
+    static std::int32_t nullRun(std::int32_t count, std::int32_t left, std::size_t at) {
+        if (count < 1 || count > left) {
+            refuseNullRun(at, count, left);
+        }
+        return count;
     }
 
-    static PrimitiveType readPrimitiveType(ByteReader& in, std::size_t at) {
-        const std::uint8_t tag = in.u8();
-        if (!isValuePrimitive(tag)) {
-            refuse(at, "unknown primitive type ", tag);
+    // A string record after its tag.
+    GraphValue readString(std::size_t at) {
+        const std::int32_t id = m_in.i32();
+        const std::string_view text = m_in.stringView();
+        if (id == 0 ||
+            !m_ids.insert(id, IdTarget::string(static_cast<std::uint32_t>(m_graph.stringCount())))) {
+            refuseObjectId(id, at);
         }
-        return static_cast<PrimitiveType>(tag);
+        return m_graph.addStringText({text.data(), static_cast<std::uint32_t>(text.size())});
     }
 
-    // Ints and booleans inline: they are nearly all the primitives of list files.
-    [[gnu::always_inline]] GraphValue readPrimitive(Reading& reading, PrimitiveType type) {
-        if (type == PrimitiveType::Int32) {
-            return GraphValue::of(type, static_cast<std::uint32_t>(reading.in.i32()));
+    [[gnu::always_inline]] static GraphValue readBoolean(ByteReader& in) {
+        const std::size_t at = in.offset();
+        const std::uint8_t byte = in.u8();
+        if (byte > 1) {
+            refuse(at, "boolean byte ", byte);
         }
-        if (type == PrimitiveType::Boolean) {
-            const std::size_t at = reading.in.offset();
-            const std::uint8_t byte = reading.in.u8();
-            if (byte > 1) {
-                refuse(at, "boolean byte ", byte);
-            }
-            return GraphValue::boolean(byte == 1);
-        }
-        put(reading);
-        const GraphValue value = readOtherPrimitive(type);
-        reading = take();
-        return value;
+        return GraphValue::boolean(byte == 1);
     }
 
-    GraphValue readOtherPrimitive(PrimitiveType type) {
+    GraphValue readPrimitive(PrimitiveType type) {
         switch (type) {
+        case PrimitiveType::Boolean:
+            return readBoolean(m_in);
         case PrimitiveType::Char:
             return GraphValue::of(type, m_in.utf8Char());
         case PrimitiveType::Decimal: {
@@ -462,136 +665,40 @@ class StreamParser {
         }
     }
 
-    void readLibrary(std::size_t at) {
-        const std::int32_t id = m_in.i32();
-        std::string name = m_in.string();
-        if (!m_libraryIds.insert(id).second) {
-            refuse(at, "library id ", id, " used twice");
-        }
-        m_graph.addLibrary(Library{id, std::move(name)});
-    }
+    void readLibrary(std::size_t at) { m_graph.addLibrary(m_fields.library(at)); }
 
-    std::int32_t readLibraryId(std::size_t at) {
-        const std::int32_t id = m_in.i32();
-        if (!m_libraryIds.contains(id)) {
-            refuse(at, "library ", id, " is not in the file before its use");
-        }
-        return id;
-    }
-
-    // Reads an object record and adds its object; a class or array with members or elements left
-    // to read becomes the innermost open object.
-    std::uint32_t readObjectRecord(std::uint8_t tag, std::size_t at, bool inPlace) {
+    // Reads an object record and adds what it holds; a class or array with members or elements
+    // left to read becomes the innermost open object.
+    GraphValue readObjectRecord(std::uint8_t tag, std::size_t at, bool inPlace) {
         switch (static_cast<RecordType>(tag)) {
-        case RecordType::ClassWithId:
-            return readClassWithId(at, inPlace);
+        case RecordType::ClassWithId: {
+            const std::int32_t id = m_in.i32();
+            const std::int32_t owner = m_in.i32();
+            return addClass(id, at, inPlace, layoutOfObject(owner, at));
+        }
         case RecordType::BinaryObjectString:
-            return readString(at, inPlace);
+            return readString(at);
         case RecordType::BinaryArray:
-            return readBinaryArray(at, inPlace);
         case RecordType::ArraySinglePrimitive:
         case RecordType::ArraySingleObject:
         case RecordType::ArraySingleString:
-            return readSingleArray(static_cast<RecordType>(tag), at, inPlace);
+            return readArray(static_cast<RecordType>(tag), at, inPlace);
         default:
             return readClassRecord(static_cast<RecordType>(tag), at, inPlace);
         }
     }
 
-    [[gnu::always_inline]] std::uint32_t readString(std::size_t at, bool inPlace) {
+    GraphValue readClassRecord(RecordType type, std::size_t at, bool inPlace) {
         const std::int32_t id = m_in.i32();
-        return addObject(id, at, inPlace, readText(m_in));
-    }
-
-    [[gnu::noinline]] std::uint32_t readClassRecord(RecordType type, std::size_t at, bool inPlace) {
-        const std::int32_t id = m_in.i32();
-        ClassLayout layout;
-        layout.name = m_in.string();
-        const std::int32_t count = m_in.i32();
-        m_in.requireRoomFor(count, 1, "member count");
-        layout.memberNames.reserve(std::size_t(count));
-        for (std::int32_t i = 0; i < count; ++i) {
-            layout.memberNames.push_back(m_in.string());
-        }
-        refuseDuplicateMembers(layout, at);
-        layout.typed = type == RecordType::SystemClassWithMembersAndTypes ||
-                       type == RecordType::ClassWithMembersAndTypes;
-        if (layout.typed) {
-            layout.memberTypes = readMemberTypes(std::size_t(count), at);
-        }
-        if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
-            layout.library = readLibraryId(at);
-        }
-        noteBareTypes(layout);
+        ClassLayout layout = m_fields.classLayout(type, at);
+        m_plans.push_back(RecordFields::plan(layout, m_bareTypes));
         return addClass(id, at, inPlace, m_graph.addLayout(std::move(layout)));
     }
 
-    // Which members of a layout are primitives written without a record of their own, and as what.
-    void noteBareTypes(const ClassLayout& layout) {
-        m_layoutInfo.push_back({static_cast<std::uint32_t>(layout.memberNames.size()),
-                                static_cast<std::uint32_t>(m_bareTypes.size())});
-        for (std::size_t i = 0; i < layout.memberNames.size(); ++i) {
-            const bool bare = layout.typed && layout.memberTypes[i].type == BinaryType::Primitive;
-            m_bareTypes.push_back(bare ? static_cast<std::uint8_t>(layout.memberTypes[i].primitive) : 0);
-        }
-    }
-
-    static void refuseDuplicateMembers(const ClassLayout& layout, std::size_t at) {
-        std::unordered_set<std::string_view> seen;
-        seen.reserve(layout.memberNames.size());
-        for (const std::string& name : layout.memberNames) {
-            if (!seen.insert(name).second) {
-                refuse(at, "member '" + name + "' appears twice in class '" + layout.name + "'");
-            }
-        }
-    }
-
-    std::vector<MemberType> readMemberTypes(std::size_t count, std::size_t at) {
-        std::vector<BinaryType> kinds;
-        kinds.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            kinds.push_back(readBinaryType(at));
-        }
-        std::vector<MemberType> types;
-        types.reserve(count);
-        for (const BinaryType kind : kinds) {
-            types.push_back(readTypeInfo(kind, at));
-        }
-        return types;
-    }
-
-    BinaryType readBinaryType(std::size_t at) {
-        const std::uint8_t tag = m_in.u8();
-        if (tag > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-            refuse(at, "unknown member type ", tag);
-        }
-        return static_cast<BinaryType>(tag);
-    }
-
-    MemberType readTypeInfo(BinaryType kind, std::size_t at) {
-        MemberType type;
-        type.type = kind;
-        switch (kind) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray:
-            type.primitive = readPrimitiveType(m_in, at);
-            break;
-        case BinaryType::SystemClass:
-            type.className = m_in.string();
-            break;
-        case BinaryType::Class:
-            type.className = m_in.string();
-            type.library = readLibraryId(at);
-            break;
-        default:
-            break;
-        }
-        return type;
-    }
-
     std::uint32_t layoutOfObject(std::int32_t id, std::size_t at) {
-        const std::optional<std::uint32_t> found = m_ids.find(id);
-        const ClassObject* owner = found ? m_graph.object(*found).asClass() : nullptr;
+        const std::uint32_t target = m_ids.find(id);
+        const ClassObject* owner =
+            IdTarget::isObject(target) ? m_graph.object(target - 1).asClass() : nullptr;
         if (owner == nullptr) {
             refuseLayoutOwner(id, at);
         }
@@ -602,54 +709,14 @@ class StreamParser {
         refuse(at, "class record reuses the layout of object ", id, ", which is not a class read before it");
     }
 
-    [[gnu::noinline]] std::uint32_t readBinaryArray(std::size_t at, bool inPlace) {
+    GraphValue readArray(RecordType type, std::size_t at, bool inPlace) {
         const std::int32_t id = m_in.i32();
-        const std::uint8_t arrayType = m_in.u8();
-        if (arrayType > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset)) {
-            refuse(at, "unknown array type ", arrayType);
-        }
-        const std::int32_t rank = m_in.i32();
-        if (rank != 1) {
-            refuse(at, "array of rank ", rank, " is not a single-dimension array");
-        }
-        ArrayObject array;
-        array.form = ArrayForm::Binary;
-        array.arrayType = static_cast<BinaryArrayType>(arrayType);
-        array.length = readLength(at);
-        if (array.arrayType == BinaryArrayType::SingleOffset ||
-            array.arrayType == BinaryArrayType::JaggedOffset ||
-            array.arrayType == BinaryArrayType::RectangularOffset) {
-            array.lowerBound = m_in.i32();
-        }
-        array.element = readTypeInfo(readBinaryType(at), at);
-        return addArray(id, at, inPlace, std::move(array));
+        return addArray(id, at, inPlace,
+                        type == RecordType::BinaryArray ? m_fields.binaryArray(at)
+                                                        : m_fields.singleArray(type, at));
     }
 
-    [[gnu::noinline]] std::uint32_t readSingleArray(RecordType type, std::size_t at, bool inPlace) {
-        const std::int32_t id = m_in.i32();
-        ArrayObject array;
-        array.length = readLength(at);
-        if (type == RecordType::ArraySinglePrimitive) {
-            array.form = ArrayForm::SinglePrimitive;
-            array.element = MemberType{BinaryType::Primitive, readPrimitiveType(m_in, at), {}, 0};
-        } else if (type == RecordType::ArraySingleString) {
-            array.form = ArrayForm::SingleString;
-            array.element.type = BinaryType::String;
-        } else {
-            array.form = ArrayForm::SingleObject;
-        }
-        return addArray(id, at, inPlace, std::move(array));
-    }
-
-    std::int32_t readLength(std::size_t at) {
-        const std::int32_t length = m_in.i32();
-        if (length < 0) {
-            refuse(at, "negative array length ", length);
-        }
-        return length;
-    }
-
-    std::uint32_t addArray(std::int32_t id, std::size_t at, bool inPlace, ArrayObject array) {
+    GraphValue addArray(std::int32_t id, std::size_t at, bool inPlace, ArrayObject array) {
         std::uint8_t barePrimitive = 0;
         if (array.holdsPrimitives()) {
             const std::size_t width = fixedWidthOf(array.element.primitive);
@@ -668,31 +735,40 @@ class StreamParser {
         frame.first = static_cast<std::uint32_t>(m_entries.size());
         frame.array = handle;
         open(frame, at);
-        return index;
+        return GraphValue::object(index);
     }
 
-    [[gnu::always_inline]] std::uint32_t addClass(std::int32_t id, std::size_t at, bool inPlace,
-                                                  std::uint32_t layout) {
-        const LayoutInfo info = m_layoutInfo[layout];
+    // An object of a class read before. One whose members are all bare is read at once; any other
+    // becomes the innermost open object.
+    GraphValue addClass(std::int32_t id, std::size_t at, bool inPlace, std::uint32_t layout) {
+        const LayoutPlan info = m_plans[layout];
         // Every member takes at least one byte, so the members can be made room for at once. They
-        // are left unset: fillClass sets each one, and a file that ends first is refused.
+        // are left unset: they are read before the graph is used, and a file that ends first is
+        // refused.
         m_in.requireRoomFor(std::int64_t(info.members), 1, "member count");
         const ClassObject cls = m_graph.reserveUnsetMembers(layout, info.members);
         const std::uint32_t index = addObject(id, at, inPlace, cls);
+        if (info.allBare) {
+            refuseTooDeep(info.members, at);
+            for (std::uint32_t slot = 0; slot < info.members; ++slot) {
+                const auto type = static_cast<PrimitiveType>(m_bareTypes[info.bareTypes + slot]);
+                m_graph.pooledMember(cls.firstMember + slot) = readPrimitive(type);
+            }
+            return GraphValue::object(index);
+        }
         Frame frame;
         frame.object = index;
         frame.count = static_cast<std::int32_t>(info.members);
         frame.first = cls.firstMember;
         frame.bareTypes = info.bareTypes;
         open(frame, at);
-        return index;
+        return GraphValue::object(index);
     }
 
     template <class Body>
-    [[gnu::always_inline]] std::uint32_t addObject(std::int32_t id, std::size_t at, bool inPlace,
-                                                   const Body& body) {
+    std::uint32_t addObject(std::int32_t id, std::size_t at, bool inPlace, const Body& body) {
         const auto index = static_cast<std::uint32_t>(m_graph.objects().size());
-        if (id == 0 || !m_ids.insert(id, index)) {
+        if (id == 0 || !m_ids.insert(id, IdTarget::object(index))) {
             refuseObjectId(id, at);
         }
         return m_graph.emplaceObject(id, at, inPlace, body);
@@ -718,13 +794,17 @@ class StreamParser {
 
     // Makes an object with members or elements to read the innermost open one.
     void open(const Frame& frame, std::size_t at) {
-        if (frame.count == 0) {
-            return;
+        if (frame.count != 0) {
+            refuseTooDeep(std::size_t(frame.count), at);
+            m_stack.push_back(frame);
         }
-        if (m_stack.size() >= m_limits.maxDepth) {
+    }
+
+    // An object with `count` members or elements goes one level deeper than the innermost.
+    void refuseTooDeep(std::size_t count, std::size_t at) const {
+        if (count != 0 && m_stack.size() >= m_limits.maxDepth) {
             refuseDepth(at);
         }
-        m_stack.push_back(frame);
     }
 
     [[noreturn]] [[gnu::cold]] void refuseDepth(std::size_t at) const {
@@ -734,22 +814,22 @@ class StreamParser {
     // Fills in every reference, and tells whether one of them could close a loop. An object read
     // in place is read after the object that holds it, so every edge that is not a reference leads
     // to a later object; a loop must therefore take a reference back to an earlier object (or to
-    // itself) that holds values of its own. References back to strings, which hold none, are the
-    // common case: shared text.
+    // itself). References to strings, which hold no values, are the common case: shared text.
     bool resolveReferences() {
         bool mayLoop = false;
         for (const PendingReference& reference : m_pending.view()) {
-            const std::optional<std::uint32_t> found = m_ids.find(reference.id);
-            if (!found) {
+            const std::uint32_t target = m_ids.find(reference.id);
+            if (target == 0) {
                 refuse(reference.offset, "reference to object ", reference.id, ", which is not in the file");
             }
+            const GraphValue value = IdTarget::value(target);
             if (reference.inArray) {
-                const ArrayObject& array = *m_graph.arrayOf(m_graph.object(reference.object));
-                m_graph.entries(array)[reference.slot].value.index = *found;
+                const ArrayObject& array = *m_graph.arrayOf(m_graph.object(reference.holder));
+                m_graph.entries(array)[reference.slot].value = value;
             } else {
-                m_graph.pooledMember(reference.slot).index = *found;
+                m_graph.pooledMember(reference.slot) = value;
             }
-            if (*found <= reference.object && m_graph.object(*found).asString() == nullptr) {
+            if (value.isObject() && value.index <= reference.holder) {
                 mayLoop = true;
             }
         }
@@ -757,11 +837,11 @@ class StreamParser {
     }
 
     void setRoot() {
-        const std::optional<std::uint32_t> found = m_ids.find(m_rootId);
-        if (!found) {
+        const std::uint32_t target = m_ids.find(m_rootId);
+        if (target == 0) {
             refuse(0, "root object ", m_rootId, " is not in the file");
         }
-        m_graph.setRoot(*found);
+        m_graph.setRoot(IdTarget::value(target));
     }
 
     // Depth-first over every object with an explicit stack; meeting an object that is still open
@@ -822,29 +902,18 @@ class StreamParser {
 
     ByteReader m_in;
     const ReaderLimits& m_limits;
-    bool m_borrow; // whether the graph's strings point into the file rather than its copy
     ObjectGraph m_graph;
     std::int32_t m_rootId = 0;
     std::size_t m_recordsLeft;
     IdTable m_ids;
-    std::unordered_set<std::int32_t> m_libraryIds;
+    RecordFields m_fields{m_in};
     Pool<Frame> m_stack;
     // The entries of the open arrays, innermost last; an array takes its own when it is full.
     Pool<ArrayObject::Entry> m_entries;
     Pool<PendingReference> m_pending;
-    // Per layout, its member count, and where its members' bare types start in m_bareTypes: the
-    // primitive type of a member written without a record of its own, 0 for one written as a record.
-    struct LayoutInfo {
-        std::uint32_t members = 0;
-        std::uint32_t bareTypes = 0; // where its members' bare types start in m_bareTypes
-    };
-    std::vector<LayoutInfo> m_layoutInfo;
-    std::vector<std::uint8_t> m_bareTypes;
+    std::vector<LayoutPlan> m_plans;       // per layout
+    std::vector<std::uint8_t> m_bareTypes; // see LayoutPlan::bareTypes
 };
-
-} // namespace
-
-namespace {
 
 std::variant<ObjectGraph, ListFault> readGraph(std::string_view bytes, const ReaderLimits& limits,
                                                bool borrow) {

@@ -42,11 +42,16 @@ std::uint32_t ObjectGraph::addClass(std::uint32_t layout, std::span<const GraphV
     return addObject(object);
 }
 
-std::uint32_t ObjectGraph::addString(std::string_view text) {
-    GraphObject object;
-    object.inPlace = true;
-    object.body = appendText(text);
-    return addObject(object);
+GraphValue ObjectGraph::addString(std::string_view text) {
+    return addStringText({holdText(text).data(), static_cast<std::uint32_t>(text.size())});
+}
+
+std::size_t ObjectGraph::textBytes() const {
+    std::size_t bytes = 0;
+    for (const StringText& string : m_strings.view()) {
+        bytes += string.length;
+    }
+    return bytes;
 }
 
 std::uint32_t ObjectGraph::addArray(ArrayObject array, std::span<const ArrayObject::Entry> entries,
@@ -70,13 +75,12 @@ ArrayObject* ObjectGraph::arrayOf(const GraphObject& object) {
     return handle != nullptr ? &m_arrays[handle->index] : nullptr;
 }
 
-void ObjectGraph::reserve(std::size_t objects, std::size_t members, std::size_t arrays, std::size_t entries,
-                          std::size_t textBytes) {
-    m_objects.reserve(objects);
-    m_members.reserve(members);
-    m_arrays.reserve(arrays);
-    m_entries.reserve(entries);
-    m_text.reserve(textBytes);
+void ObjectGraph::reserve(const GraphCapacity& capacity) {
+    m_objects.reserve(capacity.objects);
+    m_strings.reserve(capacity.strings);
+    m_members.reserve(capacity.members);
+    m_arrays.reserve(capacity.arrays);
+    m_entries.reserve(capacity.entries);
 }
 
 const Library* ObjectGraph::findLibrary(std::int32_t id) const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -15,19 +16,25 @@
 
 namespace toad {
 
-// A member's or array element's value: null, a primitive, or an object of the graph.
+// A member's or array element's value: null, a primitive, a string or an object of the graph.
+//
+// Strings are values rather than objects: they hold no values of their own, and they are most of
+// what a list file holds, so they take a slot in the graph's string pool and nothing else. A
+// string shared by several members is one slot, which the writer writes once and refers to after.
 struct GraphValue {
-    enum class Kind : std::uint8_t { Null, Primitive, Object };
+    enum class Kind : std::uint8_t { Null, Primitive, String, Object };
 
     Kind kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::Null;
-    // Object: index into ObjectGraph::objects(). Primitive Decimal: index into ObjectGraph::decimals().
+    // Object: index into ObjectGraph::objects(). String: its slot in the string pool (see
+    // ObjectGraph::text). Primitive Decimal: index into ObjectGraph::decimals().
     std::uint32_t index = 0;
     // Primitive values: the little-endian bits zero-extended; Char: its code point.
     std::uint64_t bits = 0;
 
     static GraphValue null() { return {}; }
     static GraphValue object(std::uint32_t index) { return {Kind::Object, PrimitiveType::Null, index, 0}; }
+    static GraphValue string(std::uint32_t slot) { return {Kind::String, PrimitiveType::Null, slot, 0}; }
     static GraphValue of(PrimitiveType type, std::uint64_t bits) { return {Kind::Primitive, type, 0, bits}; }
     static GraphValue int32(std::int32_t value) {
         return of(PrimitiveType::Int32, static_cast<std::uint32_t>(value));
@@ -36,6 +43,7 @@ struct GraphValue {
 
     bool isNull() const { return kind == Kind::Null; }
     bool isObject() const { return kind == Kind::Object; }
+    bool isString() const { return kind == Kind::String; }
     std::optional<std::int32_t> asInt32() const {
         if (kind != Kind::Primitive || primitive != PrimitiveType::Int32) {
             return std::nullopt;
@@ -84,10 +92,11 @@ struct ClassObject {
     std::uint32_t memberCount = 0;
 };
 
-struct StringObject {
-    std::uint32_t offset = 0; // in the graph's text pool, unless the text is borrowed
+// Where a string's text is: in text the graph keeps, or in text it borrows (see
+// GraphReader::readBorrowing).
+struct StringText {
+    const char* data = nullptr;
     std::uint32_t length = 0;
-    const char* borrowed = nullptr; // text the graph does not own (see ObjectGraph::addBorrowedString)
 };
 
 // Which of the format's single-dimension array records an array is written as.
@@ -118,19 +127,33 @@ struct ArrayHandle {
 };
 
 struct GraphObject {
-    std::int32_t id = 0;    // as in the file; the writer numbers objects afresh
-    std::size_t offset = 0; // of its record in the file it was read from
-    bool inPlace = false;   // written where it is used (strings, value types) rather than referenced
-    std::variant<ClassObject, StringObject, ArrayHandle> body;
+    std::int32_t id = 0;      // as in the file; the writer numbers objects afresh
+    std::uint32_t offset = 0; // of its record in the file it was read from
+    bool inPlace = false;     // written where it is used (value types) rather than referenced
+    std::variant<ClassObject, ArrayHandle> body;
 
     const ClassObject* asClass() const { return std::get_if<ClassObject>(&body); }
-    const StringObject* asString() const { return std::get_if<StringObject>(&body); }
     bool isArray() const { return std::holds_alternative<ArrayHandle>(body); }
 };
 
-// An object graph as a list file holds it: libraries, class layouts, objects and the root.
+// Room for a graph of this size, so that building or reading one grows no pool.
+struct GraphCapacity {
+    std::size_t objects = 0;
+    std::size_t strings = 0;
+    std::size_t members = 0;
+    std::size_t arrays = 0;
+    std::size_t entries = 0;
+};
+
+// An object graph as a list file holds it: libraries, class layouts, objects, strings and the root.
 class ObjectGraph {
   public:
+    // Strings point into the text the graph keeps, which stays where it is as the graph moves; a
+    // copy would point into the original's.
+    ObjectGraph() = default;
+    ObjectGraph(const ObjectGraph&) = delete;
+    ObjectGraph(ObjectGraph&&) = default;
+    ObjectGraph& operator=(ObjectGraph&&) = default;
     std::int32_t addLibrary(std::string name);
     void addLibrary(Library library) { m_libraries.push_back(std::move(library)); }
     std::uint32_t addLayout(ClassLayout layout);
@@ -141,11 +164,11 @@ class ObjectGraph {
     // As addObject, building the object in its place in the pool.
     template <class Body>
     std::uint32_t emplaceObject(std::int32_t id, std::size_t offset, bool inPlace, const Body& body) {
-        m_objects.emplace_back(id, offset, inPlace, body);
+        m_objects.emplace_back(id, static_cast<std::uint32_t>(offset), inPlace, body);
         return static_cast<std::uint32_t>(m_objects.size() - 1);
     }
     std::uint32_t addDecimal(std::string text);
-    void setRoot(std::uint32_t index) { m_root = index; }
+    void setRoot(GraphValue root) { m_root = root; }
 
     // A class object written by reference, or in place for value types.
     std::uint32_t addClass(std::uint32_t layout, std::span<const GraphValue> members, bool inPlace = false);
@@ -153,13 +176,11 @@ class ObjectGraph {
                            bool inPlace = false) {
         return addClass(layout, std::span<const GraphValue>(members.begin(), members.size()), inPlace);
     }
-    std::uint32_t addString(std::string_view text);
-    // A string whose text stays where it is: for a graph that is written or read and dropped while
-    // the text is still there, such as the graph of a list being saved. Saves copying every string.
-    std::uint32_t addBorrowedString(std::string_view text) {
-        m_borrowedTextBytes += text.size();
-        return emplaceObject(0, 0, true,
-                             StringObject{0, static_cast<std::uint32_t>(text.size()), text.data()});
+    GraphValue addString(std::string_view text);
+    // A string whose text the graph keeps already (see holdText) or borrows.
+    GraphValue addStringText(const StringText& text) {
+        m_strings.push_back(text);
+        return GraphValue::string(static_cast<std::uint32_t>(m_strings.size() - 1));
     }
     std::uint32_t addArray(ArrayObject array, std::span<const ArrayObject::Entry> entries,
                            bool inPlace = false);
@@ -172,19 +193,11 @@ class ObjectGraph {
         m_members.extend(count);
         return cls;
     }
-    // Pooled text for a new string.
-    StringObject appendText(std::string_view text) {
-        const StringObject string{static_cast<std::uint32_t>(m_text.size()),
-                                  static_cast<std::uint32_t>(text.size())};
-        m_text.append(text);
-        return string;
-    }
-    // Starts the text pool with the whole of `text`, so that strings can point into it rather than
-    // each be copied: the reader keeps the file it reads this way. Only for an empty pool.
-    void holdText(std::string_view text) { m_text.assign(text); }
+    // Keeps a copy of `text` for strings to point into rather than each be copied: the reader keeps
+    // the file it reads this way.
+    std::string_view holdText(std::string_view text) { return m_keptText.emplace_back(text); }
     ArrayHandle storeArray(ArrayObject array);
-    void reserve(std::size_t objects, std::size_t members, std::size_t arrays, std::size_t entries,
-                 std::size_t textBytes);
+    void reserve(const GraphCapacity& capacity);
 
     std::span<const GraphValue> members(const ClassObject& cls) const {
         return {m_members.data() + cls.firstMember, cls.memberCount};
@@ -206,42 +219,48 @@ class ObjectGraph {
     }
     // A member by its place in the pool: ClassObject::firstMember plus its index in the layout.
     GraphValue& pooledMember(std::uint32_t index) { return m_members[index]; }
-    // For a reader that adds many objects in a loop: room for `count` more, and an appender.
-    void makeRoomForObjects(std::size_t count) { m_objects.makeRoom(count); }
-    Pool<GraphObject>::Appender objectAppender() { return Pool<GraphObject>::Appender(m_objects); }
-    std::string_view text(const StringObject& string) const {
-        return {string.borrowed != nullptr ? string.borrowed : m_text.data() + string.offset, string.length};
+    // For a reader that adds many values in a loop that must not regrow a pool: whether there is
+    // room, room for `count` more strings, and an appender of strings (see Pool::Appender).
+    bool hasRoomFor(std::size_t objects, std::size_t members) const {
+        return m_objects.hasRoomFor(objects) && m_members.hasRoomFor(members);
     }
+    void makeRoomForStrings(std::size_t count) { m_strings.makeRoom(count); }
+    Pool<StringText>::Appender stringAppender() { return Pool<StringText>::Appender(m_strings); }
+
+    // The text of a string value.
+    std::string_view text(const GraphValue& string) const { return text(m_strings[string.index]); }
+    std::string_view text(const StringText& string) const { return {string.data, string.length}; }
     // The array an object is, or null.
     const ArrayObject* arrayOf(const GraphObject& object) const;
     ArrayObject* arrayOf(const GraphObject& object);
     ArrayObject& array(ArrayHandle handle) { return m_arrays[handle.index]; }
 
-    std::uint32_t root() const { return m_root; }
+    GraphValue root() const { return m_root; }
     std::span<const GraphObject> objects() const { return m_objects.view(); }
     const GraphObject& object(std::uint32_t index) const { return m_objects[index]; }
     GraphObject& object(std::uint32_t index) { return m_objects[index]; }
+    std::size_t stringCount() const { return m_strings.size(); }
     const std::vector<ClassLayout>& layouts() const { return m_layouts; }
     const ClassLayout& layout(std::uint32_t index) const { return m_layouts[index]; }
     ClassLayout& layout(std::uint32_t index) { return m_layouts[index]; }
     const std::vector<Library>& libraries() const { return m_libraries; }
     const Library* findLibrary(std::int32_t id) const;
     const std::vector<std::string>& decimals() const { return m_decimals; }
-    // Bytes of the text pool and of the borrowed strings added to it.
-    std::size_t textBytes() const { return m_text.size() + m_borrowedTextBytes; }
+    // Bytes of text of all the strings.
+    std::size_t textBytes() const;
     std::size_t memberCount() const { return m_members.size(); }
 
   private:
     std::vector<Library> m_libraries;
     std::vector<ClassLayout> m_layouts;
     Pool<GraphObject> m_objects;
+    Pool<StringText> m_strings;
     std::vector<std::string> m_decimals;
     Pool<GraphValue> m_members;
-    std::string m_text;
-    std::size_t m_borrowedTextBytes = 0;
+    std::deque<std::string> m_keptText; // a deque: adding text moves none of what is there
     std::vector<ArrayObject> m_arrays;
     Pool<ArrayObject::Entry> m_entries;
-    std::uint32_t m_root = 0;
+    GraphValue m_root;
 };
 
 } // namespace toad

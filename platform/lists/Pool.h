@@ -89,6 +89,8 @@ template <class T> class Pool {
         m_size += count;
         return added;
     }
+    // Whether `count` more values fit without regrowth.
+    bool hasRoomFor(std::size_t count) const { return count <= m_capacity - m_size; }
     // Room for `count` more values without regrowth.
     void makeRoom(std::size_t count) {
         if (count > m_capacity - m_size) {
@@ -98,19 +100,20 @@ template <class T> class Pool {
 
     // Appends through copies of the pool's pointer and size, which a loop can keep in registers
     // (a store into a value could otherwise alias them). Make room first, and close the appender
-    // before anything else touches the pool.
+    // before anything else touches the pool; a new appender takes up where it left off.
     class Appender {
       public:
-        explicit Appender(Pool& pool) : m_pool(pool), m_data(pool.m_data), m_size(pool.m_size) {}
+        explicit Appender(Pool& pool) : m_pool(&pool), m_data(pool.m_data), m_size(pool.m_size) {}
         std::size_t size() const { return m_size; }
+        bool hasRoomFor(std::size_t count) const { return count <= m_pool->m_capacity - m_size; }
         template <class... Args> void emplace(Args&&... args) {
             ::new (static_cast<void*>(m_data + m_size)) T{std::forward<Args>(args)...};
             ++m_size;
         }
-        void close() { m_pool.m_size = m_size; }
+        void close() { m_pool->m_size = m_size; }
 
       private:
-        Pool& m_pool;
+        Pool* m_pool;
         T* m_data;
         std::size_t m_size;
     };

@@ -1,5 +1,6 @@
 #include "platform/lists/Utf8.h"
 
+#include <bit>
 #include <cstring>
 
 namespace toad {
@@ -29,40 +30,60 @@ int utf8SequenceLength(std::uint8_t lead) {
 }
 
 bool isValidNonAsciiUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        // Most text is ASCII: step over eight such bytes at a time.
-        if (size - i >= 8) {
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = at + text.size();
+    while (at != end) {
+        // Most text is ASCII: step over eight such bytes at a time, or to the first that is not.
+        if (end - at >= 8) {
             std::uint64_t word = 0;
-            std::memcpy(&word, bytes + i, sizeof word);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
+            std::memcpy(&word, at, sizeof word);
+            const std::uint64_t high = word & 0x8080808080808080ull;
+            if (high == 0) {
+                at += 8;
                 continue;
             }
+            at += std::countr_zero(high) / 8;
         }
-        const unsigned char lead = bytes[i];
+        const unsigned char lead = *at;
         if (lead < 0x80) {
-            ++i;
+            ++at;
+            continue;
+        }
+        // Two bytes, as all of Cyrillic and most of Latin past ASCII take, have no forms to rule
+        // out but the overlong ones, which leads 0xC0 and 0xC1 begin.
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            if (end - at < 2 || !isContinuation(at[1])) {
+                return false;
+            }
+            at += 2;
+            // Runs of them, as in words of such scripts, two at a time.
+            while (end - at >= 4) {
+                std::uint32_t pair = 0;
+                std::memcpy(&pair, at, sizeof pair);
+                // Leads 0xC2 to 0xDF and continuations in the little-endian order of the bytes.
+                if ((pair & 0xC0E0C0E0u) != 0x80C080C0u || (pair & 0x1E) == 0 || (pair & 0x1E0000) == 0) {
+                    break;
+                }
+                at += 4;
+            }
             continue;
         }
         const int length = utf8SequenceLength(lead);
-        if (length == 0 || size - i < static_cast<std::size_t>(length)) {
+        if (length == 0 || end - at < length) {
             return false;
         }
         for (int k = 1; k < length; ++k) {
-            if (!isContinuation(bytes[i + k])) {
+            if (!isContinuation(at[k])) {
                 return false;
             }
         }
         // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF.
-        const unsigned char second = bytes[i + 1];
+        const unsigned char second = at[1];
         if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
             (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
             return false;
         }
-        i += static_cast<std::size_t>(length);
+        at += length;
     }
     return true;
 }

@@ -34,7 +34,7 @@ std::span<GraphValue> membersAt(ObjectGraph& graph, std::uint32_t index) {
 }
 
 ArrayObject& rootArray(ObjectGraph& graph) {
-    return *graph.arrayOf(graph.object(membersAt(graph, graph.root())[0].index));
+    return *graph.arrayOf(graph.object(membersAt(graph, graph.root().index)[0].index));
 }
 
 // The index of the first object of class `name`.
@@ -59,7 +59,7 @@ TEST(ListFileDecoder, RefusesGraphsThatAreNotListsOfTheGameRecords) {
     const std::vector<GraphFault> cases = {
         {"tasks in a list of items",
          [](ObjectGraph& graph) {
-             graph.layout(classAt(graph, graph.root()).layout).name = list_file::containerClass("Item");
+             graph.layout(classAt(graph, graph.root().index).layout).name = list_file::containerClass("Item");
          },
          "class 'TaskData' where Item is expected"},
         {"a renamed member",
@@ -71,8 +71,8 @@ TEST(ListFileDecoder, RefusesGraphsThatAreNotListsOfTheGameRecords) {
          [](ObjectGraph& graph) {
              const std::uint32_t item = firstOfClass(graph, "Item");
              graph.layout(classAt(graph, item).layout).memberTypes[1] = MemberType{};
-             const std::uint32_t text = graph.addString("ten");
-             membersAt(graph, item)[1] = GraphValue::object(text);
+             const GraphValue text = graph.addString("ten");
+             membersAt(graph, item)[1] = text;
          },
          "member 'weight' of Item is not a 32-bit int"},
         {"a name that is a number",
@@ -85,23 +85,23 @@ TEST(ListFileDecoder, RefusesGraphsThatAreNotListsOfTheGameRecords) {
          "member 'status' of TaskData is not a TaskData+TaskStatus"},
         {"item lists that are strings",
          [](ObjectGraph& graph) {
-             const std::uint32_t text = graph.addString("none");
-             membersAt(graph, firstOfClass(graph, "TaskData"))[6] = GraphValue::object(text);
+             const GraphValue text = graph.addString("none");
+             membersAt(graph, firstOfClass(graph, "TaskData"))[6] = text;
          },
          "a string where a list of Item is expected"},
         {"a size past the array",
-         [](ObjectGraph& graph) { membersAt(graph, graph.root())[1] = GraphValue::int32(9); },
+         [](ObjectGraph& graph) { membersAt(graph, graph.root().index)[1] = GraphValue::int32(9); },
          "list size 9 outside its array of 4"},
         {"a negative size",
-         [](ObjectGraph& graph) { membersAt(graph, graph.root())[1] = GraphValue::int32(-1); },
+         [](ObjectGraph& graph) { membersAt(graph, graph.root().index)[1] = GraphValue::int32(-1); },
          "list size -1 outside its array of 4"},
         {"a list without its array",
          [](ObjectGraph& graph) {
-             graph.layout(classAt(graph, graph.root()).layout).memberNames[0] = "_array";
+             graph.layout(classAt(graph, graph.root().index).layout).memberNames[0] = "_array";
          },
          "has no member '_items'"},
         {"a list whose array is null",
-         [](ObjectGraph& graph) { membersAt(graph, graph.root())[0] = GraphValue::null(); },
+         [](ObjectGraph& graph) { membersAt(graph, graph.root().index)[0] = GraphValue::null(); },
          "the list's '_items' is not an array of objects"},
         {"a number as a list entry",
          [](ObjectGraph& graph) { graph.entries(rootArray(graph))[0].value = GraphValue::int32(4); },
@@ -200,7 +200,7 @@ TEST(ListFileDecoder, BoundsWhatSharedRecordsUnfoldTo) {
         entries.push_back({i, GraphValue::object(task)});
     }
     graph.setEntries(tasks, entries);
-    membersAt(graph, graph.root())[1] = GraphValue::int32(300);
+    membersAt(graph, graph.root().index)[1] = GraphValue::int32(300);
     const std::string bytes = GraphWriter::write(graph);
     ASSERT_LT(bytes.size(), 10'000u);
     const auto decoded = ListFileDecoder::decode(bytes);

@@ -28,9 +28,12 @@ const GraphObject& target(const ObjectGraph& graph, const GraphValue& value) {
 }
 
 std::string_view textOf(const ObjectGraph& graph, const GraphValue& value) {
-    const StringObject* string = target(graph, value).asString();
-    EXPECT_NE(string, nullptr);
-    return string != nullptr ? graph.text(*string) : std::string_view();
+    EXPECT_TRUE(value.isString());
+    return value.isString() ? graph.text(value) : std::string_view();
+}
+
+const GraphObject& rootObject(const ObjectGraph& graph) {
+    return target(graph, graph.root());
 }
 
 std::span<const GraphValue> membersOf(const ObjectGraph& graph, const GraphValue& value) {
@@ -86,7 +89,7 @@ const ArrayObject& arrayAt(const ObjectGraph& graph, const GraphValue& value) {
 }
 
 const ArrayObject& rootArrayOf(const ObjectGraph& graph) {
-    return *graph.arrayOf(graph.object(graph.root()));
+    return *graph.arrayOf(rootObject(graph));
 }
 
 struct FormCase {
@@ -106,15 +109,14 @@ TEST(GraphReader, ReadsBackEveryRecordFormTheWriterProduces) {
              const std::uint32_t layout =
                  graph.addLayout({"Point", library, {"x", "label", "next"}, false, {}});
              const std::uint32_t second = graph.addClass(layout, {GraphValue::int32(-3), {}, {}});
-             graph.setRoot(
-                 graph.addClass(layout, {GraphValue::int32(7), GraphValue::object(graph.addString("a")),
-                                         GraphValue::object(second)}));
+             graph.setRoot(GraphValue::object(graph.addClass(
+                 layout, {GraphValue::int32(7), graph.addString("a"), GraphValue::object(second)})));
              return graph;
          },
          [](const ObjectGraph& graph) {
              ASSERT_EQ(graph.layouts().size(), 1u);
              EXPECT_FALSE(graph.layout(0).typed);
-             const auto root = graph.members(*graph.object(graph.root()).asClass());
+             const auto root = graph.members(*rootObject(graph).asClass());
              EXPECT_EQ(root[0].asInt32(), 7);
              EXPECT_EQ(textOf(graph, root[1]), "a");
              EXPECT_EQ(membersOf(graph, root[2])[0].asInt32(), -3);
@@ -124,12 +126,13 @@ TEST(GraphReader, ReadsBackEveryRecordFormTheWriterProduces) {
              ObjectGraph graph;
              const std::uint32_t layout =
                  graph.addLayout({"System.Tuple", std::nullopt, {"Item1"}, false, {}});
-             graph.setRoot(graph.addClass(layout, {GraphValue::of(PrimitiveType::Int64, 1ull << 40)}));
+             graph.setRoot(GraphValue::object(
+                 graph.addClass(layout, {GraphValue::of(PrimitiveType::Int64, 1ull << 40)})));
              return graph;
          },
          [](const ObjectGraph& graph) {
              EXPECT_FALSE(graph.layout(0).library);
-             EXPECT_EQ(graph.members(*graph.object(graph.root()).asClass())[0].bits, 1ull << 40);
+             EXPECT_EQ(graph.members(*rootObject(graph).asClass())[0].bits, 1ull << 40);
          }},
         {"typed members of every primitive type",
          [] {
@@ -156,11 +159,11 @@ TEST(GraphReader, ReadsBackEveryRecordFormTheWriterProduces) {
              GraphValue price = GraphValue::of(PrimitiveType::Decimal, 0);
              price.index = graph.addDecimal("12.50");
              members.push_back(price);
-             graph.setRoot(graph.addClass(graph.addLayout(std::move(layout)), std::move(members)));
+             graph.setRoot(GraphValue::object(graph.addClass(graph.addLayout(std::move(layout)), members)));
              return graph;
          },
          [](const ObjectGraph& graph) {
-             const auto root = graph.members(*graph.object(graph.root()).asClass());
+             const auto root = graph.members(*rootObject(graph).asClass());
              EXPECT_EQ(root[3].bits, 0x1F438u);
              EXPECT_EQ(root[4].bits, bitsOf(-2.5));
              EXPECT_EQ(graph.decimals().at(root.back().index), "12.50");
@@ -178,10 +181,8 @@ TEST(GraphReader, ReadsBackEveryRecordFormTheWriterProduces) {
                  true);
              const std::uint32_t strings =
                  addArray(graph, array(ArrayForm::SingleString, text, 4,
-                                       {{0, GraphValue::object(graph.addString("x"))},
-                                        {3, GraphValue::object(graph.addString("y"))}}));
-             ArrayBody offset =
-                 array(ArrayForm::Binary, text, 2, {{1, GraphValue::object(graph.addString("z"))}});
+                                       {{0, graph.addString("x")}, {3, graph.addString("y")}}));
+             ArrayBody offset = array(ArrayForm::Binary, text, 2, {{1, graph.addString("z")}});
              offset.array.arrayType = BinaryArrayType::SingleOffset;
              offset.array.lowerBound = 5;
              const std::uint32_t offsetArray = addArray(graph, std::move(offset));
@@ -189,12 +190,13 @@ TEST(GraphReader, ReadsBackEveryRecordFormTheWriterProduces) {
                  addArray(graph, array(ArrayForm::Binary, int16, 2,
                                        {{0, GraphValue::of(PrimitiveType::Int16, 7)},
                                         {1, GraphValue::of(PrimitiveType::Int16, 8)}}));
-             graph.setRoot(addArray(graph, array(ArrayForm::SingleObject, {}, 6,
-                                                 {{0, GraphValue::object(numbers)},
-                                                  {1, GraphValue::object(strings)},
-                                                  {2, GraphValue::of(PrimitiveType::Double, bitsOf(0.5))},
-                                                  {3, GraphValue::object(offsetArray)},
-                                                  {4, GraphValue::object(shorts)}})));
+             graph.setRoot(GraphValue::object(
+                 addArray(graph, array(ArrayForm::SingleObject, {}, 6,
+                                       {{0, GraphValue::object(numbers)},
+                                        {1, GraphValue::object(strings)},
+                                        {2, GraphValue::of(PrimitiveType::Double, bitsOf(0.5))},
+                                        {3, GraphValue::object(offsetArray)},
+                                        {4, GraphValue::object(shorts)}}))));
              return graph;
          },
          [](const ObjectGraph& graph) {
@@ -214,11 +216,10 @@ TEST(GraphReader, ReadsBackEveryRecordFormTheWriterProduces) {
         {"runs of nulls of both multiple-null kinds",
          [] {
              ObjectGraph graph;
-             const std::uint32_t shared = graph.addString("s");
-             graph.setRoot(addArray(graph, array(ArrayForm::SingleObject, {}, 1000,
-                                                 {{0, GraphValue::object(shared)},
-                                                  {2, GraphValue::object(shared)},
-                                                  {300, GraphValue::object(shared)}})));
+             const GraphValue shared = graph.addString("s");
+             graph.setRoot(
+                 GraphValue::object(addArray(graph, array(ArrayForm::SingleObject, {}, 1000,
+                                                          {{0, shared}, {2, shared}, {300, shared}}))));
              return graph;
          },
          [](const ObjectGraph& graph) {

@@ -1,0 +1,29 @@
+#include "delivery/ListFileMapping.h"
+
+namespace toad::list_file {
+
+Shape shapeOf(std::string_view className) {
+    if (className == kItemClass) {
+        return Shape::Item;
+    }
+    if (className == kTaskClass) {
+        return Shape::Task;
+    }
+    if (className == kStatusClass) {
+        return Shape::Status;
+    }
+    if (className == kTypeClass) {
+        return Shape::Type;
+    }
+    const std::optional<std::string_view> element = containerElement(className);
+    if (element == kItemClass) {
+        return Shape::ItemList;
+    }
+    return element == kTaskClass ? Shape::TaskList : Shape::Other;
+}
+
+void setAnyText(std::optional<std::string>& out, std::string_view text) {
+    out.emplace(text);
+}
+
+} // namespace toad::list_file

@@ -1,0 +1,195 @@
+#include "delivery/ListFilePlainDecoder.h"
+#include "delivery/ListFileDecoder.h"
+#include "delivery/ListFileEncoder.h"
+#include "platform/lists/GraphReader.h"
+#include "platform/lists/GraphWriter.h"
+#include "tests/platform/lists/FixtureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace toad {
+namespace {
+
+// The load through the object graph, which reads every form: the list, or nothing when it refuses.
+std::optional<AnyList> throughGraph(std::string_view bytes) {
+    const auto graph = GraphReader::read(bytes);
+    if (!std::holds_alternative<ObjectGraph>(graph)) {
+        return std::nullopt;
+    }
+    auto list = ListFileDecoder::fromGraph(std::get<ObjectGraph>(graph));
+    if (!std::holds_alternative<AnyList>(list)) {
+        return std::nullopt;
+    }
+    return std::get<AnyList>(std::move(list));
+}
+
+// The straight load gives what the graph gives, or nothing and leaves the file to the graph.
+::testing::AssertionResult agreesWithTheGraph(std::string_view bytes) {
+    const std::optional<AnyList> plain = ListFilePlainDecoder::decode(bytes);
+    if (!plain) {
+        return ::testing::AssertionSuccess();
+    }
+    const std::optional<AnyList> graph = throughGraph(bytes);
+    if (!graph) {
+        return ::testing::AssertionFailure() << "a list where the graph refuses the file";
+    }
+    if (*plain != *graph) {
+        return ::testing::AssertionFailure() << "a list other than the graph's";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every change of one byte, and every cut, of each small reference file: a reader that loaded any
+// of them otherwise than the graph would load a damaged file wrong.
+TEST(ListFilePlainDecoder, LoadsWhatTheGraphLoadsOrNothingWhateverTheDamage) {
+    for (const std::string& name : testing::goodNrbfFixtures()) {
+        SCOPED_TRACE(name);
+        const std::string original = testing::nrbfFixture(name + ".save");
+        ASSERT_TRUE(agreesWithTheGraph(original));
+        if (original.size() > 4096) {
+            continue;
+        }
+        for (std::size_t at = 0; at < original.size(); ++at) {
+            for (const auto change :
+                 {+[](char c) { return char(c ^ 0x01); }, +[](char c) { return char(c ^ 0x80); },
+                  +[](char) { return char(0x00); }, +[](char) { return char(0xFF); }}) {
+                std::string bytes = original;
+                bytes[at] = change(bytes[at]);
+                ASSERT_TRUE(agreesWithTheGraph(bytes)) << "byte " << at << " changed";
+            }
+            ASSERT_TRUE(agreesWithTheGraph(std::string_view(original).substr(0, at))) << "cut at " << at;
+        }
+    }
+}
+
+// The reference writer shares strings across records, and in tasks_mixed objects too: the straight
+// load takes all but shared objects, so a regression that sent such files to the graph would show.
+TEST(ListFilePlainDecoder, TakesTheReferenceFilesThatShareNoObject) {
+    for (const std::string& name : testing::goodNrbfFixtures()) {
+        SCOPED_TRACE(name);
+        const std::optional<AnyList> plain =
+            ListFilePlainDecoder::decode(testing::nrbfFixture(name + ".save"));
+        EXPECT_EQ(plain.has_value(), name != "tasks_mixed");
+    }
+}
+
+Item item(std::optional<std::string> name, std::optional<std::string> from) {
+    Item made;
+    made.name = std::move(name);
+    made.weight = 7;
+    made.img_name = "crate.png";
+    made.from = std::move(from);
+    made.target = "Mill";
+    made.is_in_task = true;
+    return made;
+}
+
+// What our writer writes, the straight load takes, whatever the text: short and long strings, ones
+// past 127 bytes (a two-byte length), text not ASCII, empty and null strings, null and empty
+// lists, null entries, and the records near the end of the file that it reads with bounds checks.
+TEST(ListFilePlainDecoder, TakesEveryListOurWriterWrites) {
+    const std::string longText(300, 'x');
+    TaskData full;
+    full.task_name = "Deliver";
+    full.task_description = "Bring the goods to the mill — быстро, " + longText;
+    full.status = TaskData::TaskStatus::complited;
+    full.type = TaskData::TaskType::in_do_tasks;
+    full.from = "";
+    full.items =
+        ItemList{item("Salt", "Port"), std::nullopt, item(std::nullopt, "Пристань"), item("Rope", longText)};
+    full.not_spawn = true;
+    full.tasks_left = 3;
+    full.parent_city = "Hill";
+    full.parent_task = "Feast";
+    full.revard = -5;
+    full.reward_items = ItemList{};
+    const TaskData bare;
+    const std::vector<AnyList> lists = {
+        ItemList{},
+        ItemList{item("Salt", "Port")},
+        ItemList{std::nullopt, item("sixteen bytes ok", "seventeen bytes x"), std::nullopt},
+        TaskList{},
+        TaskList{full, std::nullopt, bare, full},
+        TaskList(40, full),
+    };
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::optional<AnyList> plain = ListFilePlainDecoder::decode(ListFileEncoder::encode(lists[i]));
+        ASSERT_TRUE(plain.has_value());
+        EXPECT_EQ(*plain, lists[i]);
+    }
+}
+
+// Another writer may order a class's members otherwise, or add members the game does not read.
+TEST(ListFilePlainDecoder, ReadsMembersInAnyOrderAndSkipsOthers) {
+    const TaskList tasks{[] {
+        TaskData task;
+        task.task_name = "Haul";
+        task.items = ItemList{item("Salt", "Port"), item("Rope", std::nullopt)};
+        return task;
+    }()};
+    struct Extra {
+        const char* name;
+        MemberType type;
+        GraphValue value;
+    };
+    const Extra extras[] = {
+        {"none", {}, {}},
+        {"a bare int", MemberType{BinaryType::Primitive, PrimitiveType::Int32, {}, 0}, GraphValue::int32(12)},
+        {"a string", MemberType{BinaryType::String, PrimitiveType::Null, {}, 0}, {}},
+        {"a null", MemberType{}, GraphValue::null()},
+        // The object it refers to is read and not loaded: only the graph can hold it.
+        {"a reference to an object", MemberType{}, {}},
+    };
+    for (const Extra& extra : extras) {
+        SCOPED_TRACE(extra.name);
+        ObjectGraph graph = ListFileEncoder::toGraph(tasks);
+        // A status written as an object of its own, for the items to refer to.
+        std::uint32_t status = 0;
+        for (std::uint32_t i = 0; i < graph.layouts().size(); ++i) {
+            if (graph.layout(i).name == "TaskData+TaskStatus") {
+                status = graph.addClass(i, {GraphValue::int32(1)});
+            }
+        }
+        std::optional<std::uint32_t> itemLayout;
+        for (std::uint32_t i = 0; i < graph.objects().size(); ++i) {
+            const ClassObject* cls = graph.object(i).asClass();
+            if (cls == nullptr || graph.layout(cls->layout).name != "Item") {
+                continue;
+            }
+            itemLayout = cls->layout;
+            // The members reversed, and the extra one in the middle.
+            std::vector<GraphValue> members(graph.members(*cls).begin(), graph.members(*cls).end());
+            std::reverse(members.begin(), members.end());
+            if (std::string_view(extra.name) != "none") {
+                const GraphValue value = std::string_view(extra.name) == "a string" ? graph.addString("spare")
+                                         : std::string_view(extra.name) == "a reference to an object"
+                                             ? GraphValue::object(status)
+                                             : extra.value;
+                members.insert(members.begin() + 3, value);
+            }
+            ClassObject moved = graph.reserveUnsetMembers(cls->layout, members.size());
+            std::copy(members.begin(), members.end(), graph.members(moved).begin());
+            graph.object(i).body = moved;
+        }
+        ASSERT_TRUE(itemLayout.has_value());
+        ClassLayout& layout = graph.layout(*itemLayout);
+        std::reverse(layout.memberNames.begin(), layout.memberNames.end());
+        std::reverse(layout.memberTypes.begin(), layout.memberTypes.end());
+        if (std::string_view(extra.name) != "none") {
+            layout.memberNames.insert(layout.memberNames.begin() + 3, "spare");
+            layout.memberTypes.insert(layout.memberTypes.begin() + 3, extra.type);
+        }
+        const std::string bytes = GraphWriter::write(graph);
+        const auto decoded = ListFileDecoder::decode(bytes);
+        ASSERT_TRUE(std::holds_alternative<AnyList>(decoded)) << std::get<ListFault>(decoded).fault;
+        EXPECT_EQ(std::get<AnyList>(decoded), AnyList(tasks));
+        EXPECT_TRUE(agreesWithTheGraph(bytes));
+    }
+}
+
+} // namespace
+} // namespace toad
