@@ -22,8 +22,4 @@ Shape shapeOf(std::string_view className) {
     return element == kTaskClass ? Shape::TaskList : Shape::Other;
 }
 
-void setAnyText(std::optional<std::string>& out, std::string_view text) {
-    out.emplace(text);
-}
-
 } // namespace toad::list_file

@@ -69,7 +69,14 @@ class PlainMapper {
         }
         m_expected.push_back({m_reader.rootId(), Destination::Kind::Root, 0, nullptr});
         PlainRecord record;
-        while (m_reader.next(record)) {
+        for (;;) {
+            const Fields fields = readItemFields();
+            if (fields == Fields::Read) {
+                continue;
+            }
+            if (fields == Fields::PastBound || !m_reader.next(record)) {
+                return std::nullopt;
+            }
             if (record.kind == PlainRecord::Kind::End) {
                 if (m_next != m_expected.size()) {
                     return std::nullopt; // a reference to nothing, or to an object read before
@@ -80,7 +87,6 @@ class PlainMapper {
                 return std::nullopt;
             }
         }
-        return std::nullopt;
     }
 
   private:
@@ -110,13 +116,61 @@ class PlainMapper {
                             static_cast<std::optional<ItemList>*>(destination.place)->emplace(),
                             Destination::Kind::ItemArray);
         case Destination::Kind::Item:
-            return plan->shape == Shape::Item &&
-                   fillItem(record, *plan, *static_cast<std::optional<Item>*>(destination.place));
+            if (plan->shape != Shape::Item ||
+                !fillItem(record, *plan, *static_cast<std::optional<Item>*>(destination.place))) {
+                return false;
+            }
+            learnItemFields(record.layout, *plan);
+            return true;
         case Destination::Kind::Task:
             return plan->shape == Shape::Task &&
                    fillTask(record, *plan, *static_cast<std::optional<TaskData>*>(destination.place));
         default:
             return false;
+        }
+    }
+
+    // Most of a list file is items, of one layout: once an item of it is read, the next ones are read
+    // straight into their places (PlainRecordReader::readFields).
+    enum class Fields : std::uint8_t { Read, NotThere, PastBound };
+    Fields readItemFields() {
+        if (!m_itemFields || m_next == m_expected.size() ||
+            m_expected[m_next].kind != Destination::Kind::Item) {
+            return Fields::NotThere;
+        }
+        const Destination& destination = m_expected[m_next];
+        auto& item = *static_cast<std::optional<Item>*>(destination.place);
+        emplaceFields(item, std::nullopt, 0, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt);
+        std::size_t textBytes = 0;
+        if (!m_reader.readFields(destination.id, m_itemLayout, *m_itemFields, *item, textBytes)) {
+            item.reset();
+            return Fields::NotThere;
+        }
+        ++m_next;
+        return m_budget.spendText(textBytes) ? Fields::Read : Fields::PastBound;
+    }
+
+    // The fields of the items of `layout`, whose plan reads every member.
+    void learnItemFields(std::uint32_t layout, const RecordPlan& plan) {
+        if (m_itemFields || !plan.unread.empty()) {
+            return;
+        }
+        using Step = FieldProgram<Item>::Step;
+        FieldProgram<Item> fields;
+        fields.steps.resize(kItemMembers.size());
+        const auto text = [&](std::size_t member, std::optional<std::string> Item::*field) {
+            fields.steps[plan.slots[member]] = Step{Step::Kind::Text, field, nullptr, nullptr};
+        };
+        text(0, &Item::name);
+        fields.steps[plan.slots[1]] = Step{Step::Kind::Int32, nullptr, &Item::weight, nullptr};
+        text(2, &Item::img_name);
+        text(3, &Item::from);
+        text(4, &Item::target);
+        fields.steps[plan.slots[5]] = Step{Step::Kind::Boolean, nullptr, nullptr, &Item::is_in_task};
+        text(6, &Item::task_name);
+        if (m_reader.fits(layout, fields)) {
+            m_itemFields = std::move(fields);
+            m_itemLayout = layout;
         }
     }
 
@@ -360,6 +414,8 @@ class PlainMapper {
     AnyList m_list;
     Pool<Destination>& m_expected;
     std::size_t m_next = 0;
+    std::optional<FieldProgram<Item>> m_itemFields; // once an item has been read
+    std::uint32_t m_itemLayout = 0;
     // Per layout. Each plan stays where it is as plans are added: a record's plan is in use while
     // the plans of the enumerations in it are made.
     std::vector<std::unique_ptr<RecordPlan>> m_plans;

@@ -6,18 +6,10 @@
 
 namespace toad {
 
+using namespace plain_record;
+
 namespace {
 
-constexpr std::uint8_t tagOf(RecordType type) {
-    return static_cast<std::uint8_t>(type);
-}
-
-// What the id table notes of an id: its kind in the top two bits, and below them the offset of a
-// string's record, or a class object's layout.
-constexpr std::uint32_t kString = 1u << 30;
-constexpr std::uint32_t kClass = 2u << 30;
-constexpr std::uint32_t kOther = 3u << 30;
-constexpr std::uint32_t kKind = 3u << 30;
 constexpr std::uint32_t kNoLayout = ~0u;
 
 // The most bytes a member that readMembers reads by itself takes: a string record of sixteen bytes.
@@ -92,15 +84,6 @@ bool PlainRecordReader::spend(std::size_t records) {
     m_recordsLeft -= records;
     return true;
 }
-
-namespace {
-
-std::int32_t load32(const unsigned char* bytes) {
-    return static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                                     std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
-}
-
-} // namespace
 
 // Bare ints and booleans, nulls, references and strings of up to sixteen bytes of ASCII are most
 // of a list file: they are read in this loop, on the bytes themselves with checks of its own, and

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/lists/ByteReader.h"
+#include "platform/lists/FieldProgram.h"
 #include "platform/lists/IdTable.h"
 #include "platform/lists/ObjectGraph.h"
 #include "platform/lists/RecordFields.h"
+#include "platform/lists/TextField.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +17,26 @@
 #include <vector>
 
 namespace toad {
+
+namespace plain_record {
+
+constexpr std::uint8_t tagOf(RecordType type) {
+    return static_cast<std::uint8_t>(type);
+}
+
+// What the id table notes of an id: its kind in the top two bits, and below them the offset of a
+// string's record, or a class object's layout.
+constexpr std::uint32_t kString = 1u << 30;
+constexpr std::uint32_t kClass = 2u << 30;
+constexpr std::uint32_t kOther = 3u << 30;
+constexpr std::uint32_t kKind = 3u << 30;
+
+inline std::int32_t load32(const unsigned char* bytes) {
+    return static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                     std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+}
+
+} // namespace plain_record
 
 // A member's value as PlainRecordReader reads it.
 struct PlainValue {
@@ -102,6 +125,21 @@ class PlainRecordReader {
 
     const ClassLayout& layout(std::uint32_t index) const { return *m_layouts[index]; }
 
+    // Whether readFields() can read objects of `layout` by `program`: a step for each member, a
+    // text field for each member written as a record, and a number or flag for each bare one.
+    template <class Record> bool fits(std::uint32_t layout, const FieldProgram<Record>& program) const;
+
+    // Records of one class come by the hundred, so the plainest of them are read straight into the
+    // caller's record: when the next record is the object `id` of `layout`, and each of its members
+    // is a string of up to 127 bytes (its own record, or a reference to one read before), a null
+    // for a text field, or a bare number or flag, sets the fields of `out` by `program` (`out`'s text
+    // fields empty before) and adds the bytes of text set to `textBytes`. For any other record, or
+    // any other member, it reads nothing and gives false: next() then reads the record. `program`
+    // must fit the layout.
+    template <class Record>
+    bool readFields(std::int32_t id, std::uint32_t layout, const FieldProgram<Record>& program, Record& out,
+                    std::size_t& textBytes);
+
   private:
     bool readRecord(PlainRecord& record);
     bool readClass(PlainRecord& record, std::int32_t id, std::uint32_t layout, std::size_t at);
@@ -127,6 +165,9 @@ class PlainRecordReader {
     ByteReader m_in;
     RecordFields m_fields{m_in};
     std::string_view m_bytes;
+    // The most members readFields() reads of a record: it keeps the strings noted until the end.
+    static constexpr std::size_t kMostFields = 16;
+
     PlainReaderMemory& m_memory;
     IdTable& m_ids;
     std::size_t m_recordsLeft;
@@ -140,5 +181,117 @@ class PlainRecordReader {
     std::vector<PlainEntry>& m_entries; // of the last array, at the start; as large as any so far
     std::string_view m_arrayHeader;     // of the last array record of the binary form, after its id
 };
+
+template <class Record>
+bool PlainRecordReader::fits(std::uint32_t layout, const FieldProgram<Record>& program) const {
+    using Kind = typename FieldProgram<Record>::Step::Kind;
+    const LayoutPlan& plan = m_plans[layout];
+    if (program.steps.size() != plan.members || plan.members > kMostFields) {
+        return false;
+    }
+    for (std::uint32_t slot = 0; slot < plan.members; ++slot) {
+        const auto bare = static_cast<PrimitiveType>(m_bareTypes[plan.bareTypes + slot]);
+        const Kind kind = program.steps[slot].kind;
+        const bool fitting = kind == Kind::Text    ? bare == PrimitiveType{}
+                             : kind == Kind::Int32 ? bare == PrimitiveType::Int32
+                                                   : bare == PrimitiveType::Boolean;
+        if (!fitting) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class Record>
+bool PlainRecordReader::readFields(std::int32_t id, std::uint32_t layout, const FieldProgram<Record>& program,
+                                   Record& out, std::size_t& textBytes) {
+    using namespace plain_record;
+    using Kind = typename FieldProgram<Record>::Step::Kind;
+    const unsigned char* const begin = m_in.position() - m_in.offset();
+    const unsigned char* const end = m_in.limit();
+    const unsigned char* at = m_in.position();
+    const std::size_t members = program.steps.size();
+    if (end - at < 9 || at[0] != tagOf(RecordType::ClassWithId) || load32(at + 1) != id ||
+        m_recordsLeft <= members || members > kMostFields) {
+        return false;
+    }
+    const IdTable::Dense& ids = m_ids.dense();
+    std::uint32_t* const note = ids.slot(id);
+    const std::uint32_t* const owner = ids.slot(load32(at + 5));
+    if (note == nullptr || *note != 0 || owner == nullptr || *owner != (kClass | layout)) {
+        return false;
+    }
+    at += 9;
+    // The object and its strings are noted as they come, as next() notes them, so that a string
+    // cannot take the object's id; if the record turns out to be for next(), the notes go again.
+    *note = kClass | layout;
+    std::array<std::uint32_t*, kMostFields> noted; // the first `notes` of them
+    std::size_t notes = 0;
+    const auto leave = [&] {
+        for (std::size_t i = 0; i < notes; ++i) {
+            *noted[i] = 0;
+        }
+        *note = 0;
+        return false;
+    };
+    const char* const readable = m_bytes.data() + m_bytes.size();
+    std::size_t records = 1;
+    std::size_t text = 0;
+    for (const auto& step : program.steps) {
+        if (step.kind == Kind::Int32) {
+            if (end - at < 4) {
+                return leave();
+            }
+            out.*step.int32 = load32(at);
+            at += 4;
+            continue;
+        }
+        if (step.kind == Kind::Boolean) {
+            if (at == end || *at > 1) {
+                return leave();
+            }
+            out.*step.boolean = *at++ != 0;
+            continue;
+        }
+        if (at == end) {
+            return leave();
+        }
+        ++records;
+        std::string_view value;
+        if (*at == tagOf(RecordType::ObjectNull)) {
+            ++at;
+            continue; // the field stays empty
+        }
+        if (*at == tagOf(RecordType::BinaryObjectString) && end - at >= 6 && at[5] < 0x80 &&
+            std::size_t(at[5]) <= std::size_t(end - at - 6)) {
+            value = {reinterpret_cast<const char*>(at + 6), at[5]};
+            // Nearly all of it short ASCII, which two word loads check where 16 bytes can be read.
+            const bool ascii =
+                value.size() <= 16 && end - at >= 22 && isAsciiWithin16(value.data(), value.size());
+            std::uint32_t* const string = ids.slot(load32(at + 1));
+            if (!(ascii || isValidUtf8(value)) || string == nullptr || *string != 0) {
+                return leave();
+            }
+            *string = kString | static_cast<std::uint32_t>(at - begin);
+            noted[notes++] = string;
+            at += 6 + value.size();
+        } else if (*at == tagOf(RecordType::MemberReference) && end - at >= 5) {
+            const std::uint32_t* const string = ids.slot(load32(at + 1));
+            if (string == nullptr || (*string & kKind) != kString ||
+                !shortStringAt(*string & ~kKind, value)) {
+                return leave();
+            }
+            at += 5;
+        } else {
+            return leave();
+        }
+        setText(out.*step.text, value, readable);
+        text += value.size();
+    }
+    m_in.moveTo(at);
+    m_recordsLeft -= records;
+    textBytes += text;
+    return true;
+}
 
 } // namespace toad

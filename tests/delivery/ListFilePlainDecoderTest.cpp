@@ -191,5 +191,20 @@ TEST(ListFilePlainDecoder, ReadsMembersInAnyOrderAndSkipsOthers) {
     }
 }
 
+// An item whose own string takes the item's id is refused, as the graph refuses an id used twice,
+// also when items of its layout are read straight into their places.
+TEST(ListFilePlainDecoder, RefusesAStringThatTakesItsItemsId) {
+    std::string bytes = ListFileEncoder::encode(ItemList{item("Salt", "Port"), item("Rope", "Hill")});
+    // The second item names the first one's layout (its record takes nine bytes), and the string
+    // record of its name follows: its tag, its id, its length, "Rope".
+    const std::size_t name = bytes.find("Rope") - 6;
+    const std::size_t record = name - 9;
+    ASSERT_EQ(bytes[record], 0x01);
+    ASSERT_EQ(bytes[name], 0x06);
+    std::copy_n(bytes.begin() + record + 1, 4, bytes.begin() + name + 1);
+    EXPECT_TRUE(std::holds_alternative<ListFault>(ListFileDecoder::decode(bytes)));
+    EXPECT_TRUE(agreesWithTheGraph(bytes));
+}
+
 } // namespace
 } // namespace toad
