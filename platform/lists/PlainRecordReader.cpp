@@ -54,7 +54,7 @@ PlainRecordReader::PlainRecordReader(std::string_view bytes, PlainReaderMemory& 
     m_layouts.clear();
     m_plans.clear();
     m_bareTypes.clear();
-    m_nested.clear();
+    m_nested.truncate(0);
     // Room for what files of the usual shape take, so that reading one grows nothing.
     constexpr std::size_t kMembers = 16;
     if (m_members.size() < kMembers) {
@@ -240,7 +240,7 @@ inline std::uint32_t PlainRecordReader::layoutOf(std::int32_t owner) const {
 [[gnu::always_inline]] inline bool PlainRecordReader::readObject(PlainRecord& record, std::int32_t id,
                                                                  std::uint32_t layout, const LayoutPlan& plan,
                                                                  std::size_t at) {
-    m_nested.clear();
+    m_nested.truncate(0);
     if (!readMembers(plan, m_members.data())) {
         return false;
     }
@@ -249,7 +249,7 @@ inline std::uint32_t PlainRecordReader::layoutOf(std::int32_t owner) const {
     record.offset = at;
     record.layout = layout;
     record.members = std::span(m_members).first(plan.members);
-    record.nested = m_nested;
+    record.nested = m_nested.view();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/lists/FieldProgram.h"
 #include "platform/lists/IdTable.h"
 #include "platform/lists/ObjectGraph.h"
+#include "platform/lists/Pool.h"
 #include "platform/lists/RecordFields.h"
 #include "platform/lists/TextField.h"
 
@@ -97,7 +98,7 @@ class PlainReaderMemory {
     std::vector<LayoutPlan> plans;           // per layout of the file
     std::vector<std::uint8_t> bareTypes;
     std::vector<PlainValue> members;
-    std::vector<PlainValue> nested;
+    Pool<PlainValue> nested;
     std::vector<PlainEntry> entries;
 };
 
@@ -177,7 +178,7 @@ class PlainRecordReader {
     std::vector<std::uint8_t>& m_bareTypes;
     std::vector<PlainValue>& m_members;
     std::uint32_t m_memberRoom = 0; // m_members' size
-    std::vector<PlainValue>& m_nested;
+    Pool<PlainValue>& m_nested;
     std::vector<PlainEntry>& m_entries; // of the last array, at the start; as large as any so far
     std::string_view m_arrayHeader;     // of the last array record of the binary form, after its id
 };
