@@ -145,11 +145,15 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
         error = path.string() + " is not a regular file";
         return std::nullopt;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
+    // Read straight into the string, with a byte to spare so that the end shows without a regrowth;
+    // a file that grows meanwhile is read to its new end.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (filled == bytes.size()) {
+            bytes.resize(2 * bytes.size());
+        }
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -158,9 +162,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
             return std::nullopt;
         }
         if (got == 0) {
+            bytes.resize(filled);
             return bytes;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
 }
 
