@@ -2,6 +2,7 @@
 
 #include "delivery/ListFileMapping.h"
 #include "delivery/ListFilePlainDecoder.h"
+#include "platform/lists/TextField.h"
 
 namespace toad {
 

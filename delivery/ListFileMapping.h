@@ -2,12 +2,10 @@
 
 #include "delivery/ListFileDecoder.h"
 #include "delivery/ListFileNames.h"
-#include "platform/lists/TextField.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include "platform/lists/ListFault.h"
 #include "platform/lists/PlainRecordReader.h"
 #include "platform/lists/Pool.h"
+#include "platform/lists/TextField.h"
 
 #include <algorithm>
 #include <memory>
