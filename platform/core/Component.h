@@ -8,8 +8,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace toad {
 
@@ -60,6 +62,11 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void onDisable() {}
     virtual void onRemove() {}
     virtual void onDraw(DrawList&) {}
+
+    // Faults of the scene data that only this component's own rules can see (a city without
+    // neighbours, a dialogue that points past its lines). The scene checker asks every component
+    // of a loaded scene, active or not, and reports what they add with the file's other faults.
+    virtual void reportSceneFaults(std::vector<std::string>& /*faults*/) const {}
 
     // Engine services.
     Log& log() const;

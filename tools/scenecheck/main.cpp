@@ -1,6 +1,7 @@
 // Loads every scene file of a folder and reports every fault of all of them at once.
 // Usage: toad-scenecheck [SCENES_FOLDER]   (exit 0: all clean, 1: faults, 2: bad usage)
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
@@ -24,6 +25,17 @@ std::vector<std::filesystem::path> sceneFiles(const std::filesystem::path& folde
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The scene data's faults that the components' own rules see, each named with its file.
+void reportComponentFaults(const toad::Scene& scene, const std::string& fileLabel,
+                           std::vector<std::string>& faults) {
+    std::vector<std::string> found;
+    scene.forEachComponent(true,
+                           [&](const toad::Component& component) { component.reportSceneFaults(found); });
+    for (auto& fault : found) {
+        faults.push_back(fileLabel + ": " + fault);
+    }
 }
 
 } // namespace
@@ -61,7 +73,9 @@ int main(int argc, char** argv) {
                 continue;
             }
             toad::Scene scene(engine, file.stem().string());
-            toad::SceneLoader::load(scene, *text, file.string(), faults, folder);
+            if (toad::SceneLoader::load(scene, *text, file.string(), faults, folder)) {
+                reportComponentFaults(scene, file.string(), faults);
+            }
         }
     }
     std::filesystem::remove_all(scratch, ec);
