@@ -72,6 +72,46 @@ const char* argKindName(ArgKind k) {
     return "?";
 }
 
+// Whether an argument written in scene data can be given to an operation taking `kind`.
+bool argumentFits(ArgKind kind, const json& arg) {
+    switch (kind) {
+    case ArgKind::None:
+        return false;
+    case ArgKind::Bool:
+        return arg.is_boolean();
+    case ArgKind::Int:
+        return arg.is_number_integer();
+    case ArgKind::Float:
+        return arg.is_number();
+    case ArgKind::String:
+        return arg.is_string();
+    case ArgKind::Object:
+        return arg.is_string() || arg.is_null();
+    }
+    return false;
+}
+
+// The operation an action names. An operation may come in several forms that differ in their
+// argument (SetBool with a bool or an int): the action's argument picks the form, and the
+// first form stands when none fits, so the fault names what it takes.
+const OpInfo* chooseOperation(const TypeInfo& type, const std::string& name, const json& action) {
+    const OpInfo* first = nullptr;
+    for (const OpInfo& op : type.ops) {
+        if (op.name != name) {
+            continue;
+        }
+        const bool fits = action.contains("arg") ? argumentFits(op.arg, action["arg"])
+                                                 : op.arg == ArgKind::None || op.hasDefault;
+        if (fits) {
+            return &op;
+        }
+        if (first == nullptr) {
+            first = &op;
+        }
+    }
+    return first;
+}
+
 std::string typeLabel(const ValueDesc& desc) {
     if (desc.cppType) {
         if (const TypeInfo* t = TypeRegistry::instance().find(*desc.cppType)) {
@@ -264,7 +304,7 @@ void ValueCodec::readEvent(void* value, const json& j, const std::string& where)
                 m_error(at + ": object '" + target->id() + "' has no " + action.component);
                 continue;
             }
-            const OpInfo* op = type->op(action.op);
+            const OpInfo* op = chooseOperation(*type, action.op, a);
             if (op == nullptr) {
                 m_error(at + ": " + action.component + " has no operation '" + action.op + "'");
                 continue;
@@ -281,22 +321,24 @@ void ValueCodec::readEvent(void* value, const json& j, const std::string& where)
             }
         } else {
             const json& arg = a["arg"];
-            bool ok = true;
+            if (!argumentFits(wanted, arg)) {
+                m_error(at + ": " + action.op + " takes " + argKindName(wanted) + ", got " + describe(arg));
+                continue;
+            }
             switch (wanted) {
             case ArgKind::None:
-                ok = false;
                 break;
             case ArgKind::Bool:
-                ok = arg.is_boolean() && (action.arg = arg.get<bool>(), true);
+                action.arg = arg.get<bool>();
                 break;
             case ArgKind::Int:
-                ok = arg.is_number_integer() && (action.arg = arg.get<int>(), true);
+                action.arg = arg.get<int>();
                 break;
             case ArgKind::Float:
-                ok = arg.is_number() && (action.arg = arg.get<float>(), true);
+                action.arg = arg.get<float>();
                 break;
             case ArgKind::String:
-                ok = arg.is_string() && (action.arg = arg.get<std::string>(), true);
+                action.arg = arg.get<std::string>();
                 break;
             case ArgKind::Object: {
                 ObjectRef ref;
@@ -304,10 +346,6 @@ void ValueCodec::readEvent(void* value, const json& j, const std::string& where)
                 action.arg = ref;
                 break;
             }
-            }
-            if (!ok) {
-                m_error(at + ": " + action.op + " takes " + argKindName(wanted) + ", got " + describe(arg));
-                continue;
             }
         }
         event.actions.push_back(std::move(action));

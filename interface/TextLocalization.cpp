@@ -1,0 +1,47 @@
+#include "interface/TextLocalization.h"
+
+#include "platform/ui/Label.h"
+#include "state/SettingsKeys.h"
+
+namespace toad {
+
+namespace {
+
+constexpr int kRussian = 1;
+
+} // namespace
+
+TOAD_COMPONENT(TextLocalization) {
+    t.field("EN", &TextLocalization::EN);
+    t.field("RU", &TextLocalization::RU);
+    t.op("Refresh", &TextLocalization::Refresh);
+    t.op("SetText", &TextLocalization::SetText);
+}
+
+void TextLocalization::onStart() {
+    Refresh();
+}
+
+void TextLocalization::Refresh() {
+    if (keys::language.exists(settings())) {
+        m_language = keys::language.get(settings());
+    } else {
+        keys::language.set(settings(), 0);
+    }
+    SetText(m_language == kRussian ? RU : EN);
+}
+
+void TextLocalization::SetText(std::string text) {
+    if (Label* label = object().getComponent<Label>()) {
+        label->setText(std::move(text));
+    }
+}
+
+void TextLocalization::reportSceneFaults(std::vector<std::string>& faults) const {
+    if (object().getComponent<Label>() == nullptr) {
+        faults.push_back("object '" + object().id() +
+                         "': TextLocalization has no Label on its object to fill");
+    }
+}
+
+} // namespace toad

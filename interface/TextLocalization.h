@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace toad {
+
+// Shows the English or the Russian text of a label, by the stored "Language" (1: Russian,
+// anything else: English). It goes on the object of the Label it fills and shows its text when
+// it starts; a language switch in the scene data calls Refresh on every localized label.
+class TextLocalization : public Component {
+  public:
+    std::string EN;
+    std::string RU;
+
+    // Reads the stored language (storing English when none is stored yet) and shows its text.
+    void Refresh();
+    void SetText(std::string text);
+
+    // The language the label shows: 1 Russian, anything else English.
+    int shownLanguage() const { return m_language; }
+
+    void onStart() override;
+    void reportSceneFaults(std::vector<std::string>& faults) const override;
+
+  private:
+    int m_language = 0;
+};
+
+} // namespace toad
