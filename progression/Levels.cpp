@@ -118,8 +118,9 @@ std::int64_t Levels::TimeSinceFeed() const {
         }
         lastFeed = kLongAgo;
     }
-    const std::int64_t waitSeconds = lastFeed->toSeconds() + kFeedIntervalSeconds - clock().now().toSeconds();
-    return waitSeconds * kTicksPerSecond;
+    // The stored time keeps whole seconds only, so the wait is kept in ticks from the clock's own
+    // part of a second: right after a feeding it is a little under six hours, and reads 5:59:59.
+    return lastFeed->toTicks() + kFeedIntervalSeconds * kTicksPerSecond - clock().now().toTicks();
 }
 
 void Levels::FeedToad() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock/Clock.h"
 #include "platform/core/Component.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace toad {
 
 class Gauge;
 class Label;
-struct DateTime;
 
 // The toad's level. Experience ("hp", not health) grows with each run's score and with a feeding
 // every six hours; each entry of `hpVals` is the experience at which that level begins. It also
@@ -19,7 +19,7 @@ struct DateTime;
 // Sits on the toad next to its controller.
 class Levels : public Component {
   public:
-    static constexpr std::int64_t kTicksPerSecond = 10'000'000; // 100-nanosecond ticks
+    static constexpr std::int64_t kTicksPerSecond = DateTime::kTicksPerSecond; // 100-nanosecond ticks
     static constexpr std::int64_t kFeedIntervalSeconds = 6 * 60 * 60;
     static constexpr int kHpPerFeeding = 100;
 

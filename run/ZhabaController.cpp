@@ -519,7 +519,8 @@ void ZhabaController::Death(std::string s) {
         return;
     }
     lastDeath = 0;
-    if (isGod) {
+    // The developer's runs (`--dev`) ride on through every hit, so playthroughs reach the city.
+    if (isGod || engine().developerMode()) {
         return;
     }
     if (s == "head" && ignoreHead) {

@@ -17,7 +17,8 @@ template <class N> bool parseNumber(const std::string& text, N& out) {
 
 const char* CommandLine::usage() {
     return "usage: toad [--headless --frames N] [--dt SECONDS] [--scene NAME] [--data-dir DIR] [--seed N]\n"
-           "            [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json]";
+           "            [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json] [--dev]\n"
+           "  --dev  the developer's controls (the coin button) and a toad that takes no hits";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -35,6 +36,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         std::string v;
         if (flag == "--headless") {
             c.headless = true;
+        } else if (flag == "--dev") {
+            c.developer = true;
         } else if (flag == "--help" || flag == "-h") {
             c.help = true;
         } else if (flag == "--frames") {

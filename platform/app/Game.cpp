@@ -274,6 +274,7 @@ int runGame(const std::vector<std::string>& args) {
         EngineOptions engineOptions;
         engineOptions.dataDir = options->dataDir;
         engineOptions.seed = options->seed;
+        engineOptions.developer = options->developer;
         Engine engine(std::move(engineOptions));
         if (!engine.sceneExists(options->scene)) {
             return fail("there is no scene named '" + options->scene + "' in " + engine.scenesDir().string());

@@ -66,11 +66,25 @@ DateTime DateTime::fromSeconds(std::int64_t seconds) {
             secondOfDay / 60 % 60,       secondOfDay % 60};
 }
 
+DateTime DateTime::fromTicks(std::int64_t ticks) {
+    const std::int64_t seconds = floorDiv(ticks, kTicksPerSecond);
+    DateTime t = fromSeconds(seconds);
+    t.tick = static_cast<int>(ticks - seconds * kTicksPerSecond);
+    return t;
+}
+
 DateTime SystemClock::now() const {
-    const std::time_t now = std::time(nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    localtime_r(&now.tv_sec, &local);
+    return {local.tm_year + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            local.tm_sec,
+            static_cast<int>(now.tv_nsec / 100)};
 }
 
 } // namespace toad

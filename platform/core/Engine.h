@@ -28,6 +28,7 @@ struct EngineOptions {
     std::uint32_t seed = 0;                     // 0: a seed from the device
     std::unique_ptr<Clock> clock;               // null: the system clock
     std::unique_ptr<AnalyticsClient> analytics; // null: the built-in file client
+    bool developer = false;                     // --dev: the developer's controls, a toad that takes no hits
 };
 
 // The engine: the current scene, the frame loop and every service components use.
@@ -71,6 +72,8 @@ class Engine {
     void setClock(std::unique_ptr<Clock> clock);
     AnalyticsClient& analytics() { return *m_analytics; }
     const DataFolder& dataFolder() const { return m_dataFolder; }
+    // The game runs for its developer (`--dev`): tools players never see, and a run that cannot end.
+    bool developerMode() const { return m_developer; }
 
     // Writes everything that must survive: the stored settings (window hidden, exit).
     void flush();
@@ -93,6 +96,7 @@ class Engine {
     std::unique_ptr<AnalyticsClient> m_analytics;
     std::unique_ptr<Scene> m_scene;
     std::optional<std::string> m_requestedScene;
+    bool m_developer = false;
 };
 
 } // namespace toad

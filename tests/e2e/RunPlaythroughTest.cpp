@@ -25,7 +25,7 @@ constexpr int kFps = 60;
 struct Playthrough {
     explicit Playthrough(const std::filesystem::path& dataDir) : data(dataDir) {}
 
-    void play(const std::vector<std::string>& input, int frames) {
+    void play(const std::vector<std::string>& input, int frames, const std::vector<std::string>& extra = {}) {
         std::ofstream(dir.path() / "input.txt") << [&] {
             std::string text;
             for (const auto& line : input) {
@@ -34,9 +34,19 @@ struct Playthrough {
             return text;
         }();
         // A fixed seed: the same dunes every time, so each check meets the same ground.
-        const auto run = runToad({"--headless", "--frames", std::to_string(frames), "--seed", "1",
-                                  "--data-dir", data.string(), "--input", (dir.path() / "input.txt").string(),
-                                  "--dump-scene", (dir.path() / "dump.json").string()});
+        std::vector<std::string> args{"--headless",
+                                      "--frames",
+                                      std::to_string(frames),
+                                      "--seed",
+                                      "1",
+                                      "--data-dir",
+                                      data.string(),
+                                      "--input",
+                                      (dir.path() / "input.txt").string(),
+                                      "--dump-scene",
+                                      (dir.path() / "dump.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto run = runToad(args);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         dump = json::parse(testing::readText(dir.path() / "dump.json"));
     }
@@ -140,6 +150,16 @@ TEST(RunPlaythrough, RecklessSpinsEndTheRunAndSecondLivesContinueIt) {
     EXPECT_EQ(again["secondLifes"], 0);
     EXPECT_EQ(second.stored("SL"), 0);
     EXPECT_FALSE(second.active("deathScreen"));
+}
+
+TEST(RunPlaythrough, TheDevelopersToadRidesOnThroughRecklessSpins) {
+    TempFolder data;
+    Playthrough run(data.path());
+    run.play(recklessRun("PlayButton"), 62 * kFps, {"--dev"});
+    const json zh = run.fields("toad", "ZhabaController");
+    EXPECT_TRUE(zh["isPlaying"]);
+    EXPECT_FALSE(zh["stopPlay"]);
+    EXPECT_EQ(zh["hpLeft"], zh["hpMax"]) << "no hit cost a life";
 }
 
 } // namespace

@@ -81,14 +81,24 @@ TEST(WalletPlaythrough, HeadlessRunStoresTheBalanceAndWritesItsOutputs) {
     EXPECT_FALSE(pngPixels(dir.path() / "P.png").empty());
 }
 
-TEST(WalletPlaythrough, TwoTapsOnTheAddCoinsControlShowTwentyCoins) {
+TEST(WalletPlaythrough, TheAddCoinsControlIsTheDevelopersOnly) {
+    TempFolder dir;
+    writeFile(dir.path() / "taps.txt", "10 tap AddCoinsButton\n");
+    const auto run = runToad({"--headless", "--frames", "20", "--data-dir", (dir.path() / "data").string(),
+                              "--input", (dir.path() / "taps.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("no active control named 'AddCoinsButton'"), std::string::npos) << run.output;
+    EXPECT_EQ(storedInt(dir.path() / "data" / "settings.db", "Coins_0"), 0);
+}
+
+TEST(WalletPlaythrough, TwoTapsOnTheDevelopersAddCoinsControlShowTwentyCoins) {
     TempFolder dir;
     const auto data = dir.path() / "data";
     writeFile(dir.path() / "taps.txt",
               "# two taps on the wallet's control\n10 tap AddCoinsButton\n30 tap AddCoinsButton\n");
     const auto shot = dir.path() / "P.png";
-    const auto run = runToad({"--headless", "--frames", "120", "--data-dir", data.string(), "--input",
-                              (dir.path() / "taps.txt").string(), "--screenshot", shot.string()});
+    const auto run = runToad({"--headless", "--frames", "120", "--dev", "--data-dir", data.string(),
+                              "--input", (dir.path() / "taps.txt").string(), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(storedInt(data / "settings.db", "Coins_0"), 20);
 

@@ -131,6 +131,33 @@ TEST_F(LevelsTest, FeedingOnceEverySixHours) {
     EXPECT_EQ(t.settings().getString("last_feed"), "03/07/2026 15:05:03");
 }
 
+TEST_F(LevelsTest, RightAfterAFeedingTheCountdownReadsFiveFiftyNineFiftyNine) {
+    // However far into its second the feeding came, the wait is a little under six hours and
+    // the whole seconds are cut off, never rounded up to 6:0:0.
+    const struct {
+        int tickOfFeeding;
+        std::int64_t ticksLater;
+        const char* shown;
+    } cases[] = {
+        {2'500'000, 0, "5:59:59"},
+        {0, 1, "5:59:59"},
+        {9'999'999, 0, "5:59:59"},
+        {0, Levels::kTicksPerSecond, "5:59:59"},
+        {0, Levels::kTicksPerSecond + 1, "5:59:58"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        t.settings().setString("last_feed", "10/10/0010 00:00:00");
+        Levels& levels = load();
+        t.clock().set({2026, 3, 7, 9, 5, 3, c.tickOfFeeding});
+        levels.FeedToad();
+        EXPECT_EQ(t.settings().getString("last_feed"), "03/07/2026 09:05:03");
+        t.clock().advanceTicks(c.ticksLater);
+        t.step();
+        EXPECT_EQ(text("feed"), c.shown);
+    }
+}
+
 TEST_F(LevelsTest, CountdownShowsPlainNumbersAndOnlyTheHoursWithinTheDay) {
     const struct {
         std::int64_t waitSeconds;
