@@ -13,7 +13,7 @@ namespace toad::testing {
 
 // The list files written by the reference writer, with their expected JSON.
 inline std::filesystem::path nrbfFixtures() {
-    return std::filesystem::path(TOAD_FIXTURES_DIR) / "nrbf";
+    return std::filesystem::path(TOAD_LIST_FIXTURES_DIR);
 }
 
 inline std::string fixtureBytes(const std::filesystem::path& file) {
