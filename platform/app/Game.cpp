@@ -187,6 +187,16 @@ class WindowLoop {
                                          m_renderer.windowToCanvas({float(e.button.x), float(e.button.y)}));
                 }
                 break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK) != 0) {
+                    m_pointers.pointerMove(kMousePointer,
+                                           m_renderer.windowToCanvas({float(e.motion.x), float(e.motion.y)}));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                m_pointers.pointerMove(static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
+                                       m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));
+                break;
             case SDL_FINGERDOWN:
                 m_pointers.pointerDown(m_engine.scene(), static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
                                        m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));

@@ -18,6 +18,7 @@ void DrawList::begin(const Rect& viewBounds, float pixelsPerUnit) {
     m_viewBounds = viewBounds;
     m_pixelsPerUnit = pixelsPerUnit;
     m_canvasOrder = 0;
+    m_canvasClipped = false;
     m_world.clear();
     m_canvas.clear();
     m_vertices.clear();
@@ -74,7 +75,13 @@ void DrawList::addWorldRect(int order, const Rect& rect, Color color) {
 }
 
 void DrawList::addCanvasRect(const Rect& rect, Color color, const Picture* picture) {
-    m_canvas.push_back(quadItem(m_canvasOrder, cornersOf(rect), color, picture));
+    pushCanvas(quadItem(m_canvasOrder, cornersOf(rect), color, picture));
+}
+
+void DrawList::pushCanvas(DrawItem item) {
+    item.clipped = m_canvasClipped;
+    item.clip = m_canvasClip;
+    m_canvas.push_back(item);
 }
 
 DrawList::Quad DrawList::cornersOf(const Rect& rect) {
@@ -88,7 +95,7 @@ void DrawList::addCanvasText(const Rect& rect, std::string text, const TextStyle
     item.color = style.color;
     item.text = static_cast<int>(m_texts.size());
     m_texts.push_back({rect, std::move(text), style, scale, std::move(cacheOwner)});
-    m_canvas.push_back(item);
+    pushCanvas(item);
 }
 
 DrawItem DrawList::quadItem(int order, const Quad& corners, Color color, const Picture* picture) {

@@ -45,6 +45,9 @@ struct DrawItem {
     // The two triangles make an axis-aligned rectangle, with opposite corners at the first and
     // third vertex: the renderer may fill it as a rectangle, which is much cheaper in software.
     bool axisAligned = false;
+    // Canvas items inside a scroll panel show only within `clip`, a canvas rectangle.
+    bool clipped = false;
+    Rect clip;
 };
 
 struct TextItem {
@@ -78,6 +81,11 @@ class DrawList {
     // Canvas space: 1280x720 with the origin at the bottom-left.
     void setCanvasOrder(int sortOrder) { m_canvasOrder = sortOrder; }
     int canvasOrder() const { return m_canvasOrder; }
+    // Canvas items added from here on show only within `clip` (none: `clipped` false).
+    void setCanvasClip(bool clipped, const Rect& clip) {
+        m_canvasClipped = clipped;
+        m_canvasClip = clip;
+    }
     void addCanvasRect(const Rect& rect, Color color, const Picture* picture = nullptr);
     void addCanvasText(const Rect& rect, std::string text, const TextStyle& style, float scale,
                        std::weak_ptr<const void> cacheOwner = {});
@@ -91,12 +99,15 @@ class DrawList {
 
   private:
     DrawItem quadItem(int order, const Quad& corners, Color color, const Picture* picture);
+    void pushCanvas(DrawItem item);
     static Quad cornersOf(const Rect& rect);
     int pictureIndex(const Picture* picture);
 
     Rect m_viewBounds;
     float m_pixelsPerUnit = 1;
     int m_canvasOrder = 0;
+    bool m_canvasClipped = false;
+    Rect m_canvasClip;
     std::vector<DrawItem> m_world;
     std::vector<DrawItem> m_canvas;
     std::vector<DrawVertex> m_vertices;

@@ -353,8 +353,15 @@ void Renderer::hideCoveredTriangles(const DrawItem& item) {
 void Renderer::drawPrepared(const std::vector<DrawItem>& items, const Letterbox& box) {
     Batch& batch = *m_batch;
     const std::vector<DrawVertex>& vertices = m_list.vertices();
+    const DrawItem* clipping = nullptr;
     for (std::uint32_t index : m_sorted) {
         const DrawItem& item = items[index];
+        if ((item.clipped || clipping != nullptr) &&
+            (clipping == nullptr || item.clipped != clipping->clipped || !(item.clip == clipping->clip))) {
+            flushBatch();
+            clipTo(item, box);
+            clipping = item.clipped ? &item : nullptr;
+        }
         if (item.text >= 0) {
             flushBatch();
             drawText(item, box);
@@ -394,6 +401,28 @@ void Renderer::drawPrepared(const std::vector<DrawItem>& items, const Letterbox&
         }
     }
     flushBatch();
+    if (clipping != nullptr) {
+        DrawItem unclipped;
+        clipTo(unclipped, box);
+    }
+}
+
+void Renderer::clipTo(const DrawItem& item, const Letterbox& box) {
+    const Letterbox::Viewport& v = box.viewport();
+    SDL_Rect area{v.x, v.y, v.w, v.h};
+    if (item.clipped) {
+        const Vec2 topLeft = box.canvasToPixel({item.clip.x, item.clip.y + item.clip.h});
+        const Vec2 bottomRight = box.canvasToPixel({item.clip.x + item.clip.w, item.clip.y});
+        const SDL_Rect shown{static_cast<int>(std::round(topLeft.x)), static_cast<int>(std::round(topLeft.y)),
+                             static_cast<int>(std::round(bottomRight.x - topLeft.x)),
+                             static_cast<int>(std::round(bottomRight.y - topLeft.y))};
+        SDL_Rect both{};
+        if (SDL_IntersectRect(&area, &shown, &both) == SDL_FALSE) {
+            both = {area.x, area.y, 0, 0};
+        }
+        area = both;
+    }
+    setClip(&area);
 }
 
 SDL_Rect Renderer::outputRect() const {

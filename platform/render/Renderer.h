@@ -82,6 +82,8 @@ class Renderer {
     void hideCoveredTriangles(const DrawItem& item);
     void drawPrepared(const std::vector<DrawItem>& items, const Letterbox& box);
     void drawText(const DrawItem& item, const Letterbox& box);
+    // Clips to what a scroll panel shows of a canvas item, within the letterboxed view.
+    void clipTo(const DrawItem& item, const Letterbox& box);
     void flushBatch();
     SDL_Rect outputRect() const;
     // Null clips nothing.

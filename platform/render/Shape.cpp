@@ -67,6 +67,31 @@ void Shape::onDraw(DrawList& list) {
     }
 }
 
+bool Shape::contains(Vec2 worldPoint) const {
+    const Vec2 p = object().inverseTransformPoint({worldPoint.x, worldPoint.y, 0}).xy();
+    switch (kind) {
+    case ShapeKind::Rectangle:
+    case ShapeKind::Picture:
+        return std::abs(p.x) <= size.x * 0.5f && std::abs(p.y) <= size.y * 0.5f;
+    case ShapeKind::Circle:
+        return p.length() <= radius;
+    case ShapeKind::Polygon:
+        break;
+    }
+    if (fillToBottom) {
+        return false;
+    }
+    // Even-odd crossings of a ray to the right.
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Vec2 a = points[i], b = points[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
 void Shape::drawPolygon(DrawList& list) {
     const Placement place(object());
     const std::vector<int>& indices = triangles();

@@ -32,6 +32,9 @@ class Shape : public Component, public Tintable {
     bool fillToBottom = false;
 
     void onDraw(DrawList& list) override;
+    // Whether a world point lies on the shape as drawn (a ground line's area never does): how a
+    // pointer finds a button in the world.
+    bool contains(Vec2 worldPoint) const;
 
   private:
     void drawPolygon(DrawList& list);

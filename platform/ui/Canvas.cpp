@@ -4,6 +4,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/UIGraphic.h"
 
 #include <algorithm>
@@ -22,8 +23,7 @@ void visitChildren(const Object& parent, const UiSpace& parentSpace,
         if (!child->activeInHierarchy() || child->getComponent<Canvas>() != nullptr) {
             continue;
         }
-        const UIRect* rect = child->getComponent<UIRect>();
-        const UiSpace space = rect != nullptr ? rect->place(parentSpace) : parentSpace;
+        const UiSpace space = UIRect::spaceIn(*child, parentSpace);
         fn(*child, space);
         visitChildren(*child, space, fn);
     }
@@ -34,7 +34,8 @@ bool catchesPointer(const Object& o) {
         if (!c->isActive()) {
             continue;
         }
-        if (dynamic_cast<const Button*>(c.get()) != nullptr) {
+        if (dynamic_cast<const Button*>(c.get()) != nullptr ||
+            dynamic_cast<const Scrollbar*>(c.get()) != nullptr) {
             return true;
         }
         if (const auto* image = dynamic_cast<const Image*>(c.get());
@@ -68,7 +69,7 @@ void Canvas::visit(const std::function<void(Object&, const UiSpace&)>& fn) const
 Object* Canvas::hitTest(Vec2 canvasPoint) const {
     Object* topmost = nullptr;
     visit([&](Object& o, const UiSpace& space) {
-        if (space.onCanvas().contains(canvasPoint) && catchesPointer(o)) {
+        if (space.onCanvas().contains(canvasPoint) && space.shows(canvasPoint) && catchesPointer(o)) {
             topmost = &o;
         }
     });
@@ -78,6 +79,7 @@ Object* Canvas::hitTest(Vec2 canvasPoint) const {
 void Canvas::onDraw(DrawList& list) {
     list.setCanvasOrder(sortOrder);
     visit([&](Object& o, const UiSpace& space) {
+        list.setCanvasClip(space.clipped, space.clip);
         for (const auto& c : o.components()) {
             if (auto* graphic = dynamic_cast<UIGraphic*>(c.get());
                 graphic != nullptr && graphic->isActive()) {
@@ -85,6 +87,7 @@ void Canvas::onDraw(DrawList& list) {
             }
         }
     });
+    list.setCanvasClip(false, {});
 }
 
 } // namespace toad

@@ -8,28 +8,49 @@
 namespace toad {
 
 class Button;
+class Component;
+class Draggable;
 class Scene;
 
-// Routes the mouse and touch to on-screen buttons; both act the same. Each pointer (the mouse,
-// each finger, by an id the caller chooses) holds at most one button. Points are canvas
-// coordinates (Renderer::windowToCanvas, Renderer::touchToCanvas).
+// Routes the mouse and touch to on-screen buttons, scrollbars and scroll panels; both act the
+// same. Each pointer (the mouse, each finger, by an id the caller chooses) holds at most one
+// button and one drag. Points are canvas coordinates (Renderer::windowToCanvas,
+// Renderer::touchToCanvas).
 //
-//   pointer down: presses the button under the topmost element that takes the pointer
+//   pointer down: presses the button under the topmost element that takes the pointer, or, where
+//                 no element does, the button of the topmost shape in the world under it
+//   pointer move: drags a scrollbar at once; past `kDragThreshold` it drags the scroll panel
+//                 under the pointer instead, letting go of the button without a click
 //   pointer up:   releases the button that pointer holds, clicking it if still over it
 class PointerInput {
   public:
+    // Canvas units a pointer moves before a scroll panel takes it from a button.
+    static constexpr float kDragThreshold = 12;
+
     void pointerDown(Scene& scene, int pointer, Vec2 canvasPoint);
+    void pointerMove(int pointer, Vec2 canvasPoint);
     void pointerUp(int pointer, Vec2 canvasPoint);
     // Releases every held button without a click (the window lost focus, the scene changes).
     void cancelAll();
 
     // The button a pointer at `canvasPoint` would press, or null.
     static Button* buttonAt(const Scene& scene, Vec2 canvasPoint);
+    // What a pointer going down at `canvasPoint` would drag, or null: the draggable element at
+    // or above the one that takes the pointer, else the topmost one under the point.
+    static Component* draggableAt(const Scene& scene, Vec2 canvasPoint);
 
   private:
+    struct Held {
+        Ref<Button> button;
+        Ref<Component> drag;
+        Vec2 down{};
+        Vec2 last{};
+        bool dragging = false;
+    };
     void drop(int pointer, bool click, Vec2 canvasPoint);
+    static void beginDrag(Held& held, Vec2 canvasPoint);
 
-    std::map<int, Ref<Button>> m_held;
+    std::map<int, Held> m_held;
 };
 
 } // namespace toad

@@ -2,6 +2,7 @@
 
 #include "platform/render/Letterbox.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScrollPanel.h"
 
 namespace toad {
 
@@ -13,7 +14,9 @@ TOAD_COMPONENT(UIRect) {
 }
 
 UiSpace UiSpace::canvas() {
-    return {Rect{0, 0, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight}, {1, 1}, {}};
+    UiSpace space;
+    space.layout = Rect{0, 0, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight};
+    return space;
 }
 
 void UIRect::setAnchoredPosition(Vec2 p) {
@@ -30,6 +33,8 @@ UiSpace UIRect::place(const UiSpace& parent) const {
     const Vec2 pivotPoint = reference + anchoredPosition();
 
     UiSpace space;
+    space.clipped = parent.clipped;
+    space.clip = parent.clip;
     space.layout = {pivotPoint.x - size.x * pivot.x, pivotPoint.y - size.y * pivot.y, size.x, size.y};
     // Scaling about the pivot, then the parent's map onto the canvas.
     const Vec3 s = object().localScale();
@@ -43,9 +48,17 @@ UiSpace UIRect::spaceOf(const Object& o) {
     if (o.getComponent<Canvas>() != nullptr || o.parent() == nullptr) {
         return UiSpace::canvas();
     }
-    const UiSpace parent = spaceOf(*o.parent());
+    return spaceIn(o, spaceOf(*o.parent()));
+}
+
+UiSpace UIRect::spaceIn(const Object& o, const UiSpace& parent) {
     const UIRect* rect = o.getComponent<UIRect>();
-    return rect != nullptr ? rect->place(parent) : parent;
+    UiSpace space = rect != nullptr ? rect->place(parent) : parent;
+    if (const ScrollPanel* panel = o.getComponent<ScrollPanel>();
+        panel != nullptr && panel->clip && panel->isActive()) {
+        space.clipTo(space.onCanvas());
+    }
+    return space;
 }
 
 } // namespace toad

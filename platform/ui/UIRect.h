@@ -15,12 +15,22 @@ struct UiSpace {
     Rect layout;
     Vec2 scale{1, 1};
     Vec2 offset{};
+    // Where a scroll panel above cuts the element off, on the canvas.
+    bool clipped = false;
+    Rect clip;
 
     Vec2 toCanvas(Vec2 p) const { return {p.x * scale.x + offset.x, p.y * scale.y + offset.y}; }
     Rect onCanvas() const {
         const Vec2 a = toCanvas(layout.min());
         const Vec2 b = toCanvas(layout.max());
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    // Whether a canvas point shows: inside any clip of the panels above.
+    bool shows(Vec2 canvasPoint) const { return !clipped || clip.contains(canvasPoint); }
+    // Cuts off what lies outside `area` from here down.
+    void clipTo(const Rect& area) {
+        clip = clipped ? clip.intersection(area) : area;
+        clipped = true;
     }
     // The whole canvas, where the elements directly under a canvas are laid out.
     static UiSpace canvas();
@@ -47,6 +57,9 @@ class UIRect : public Component {
     // The space of `o` on its canvas: each UIRect from the canvas down to `o` places it; objects
     // without one take their parent's rectangle.
     static UiSpace spaceOf(const Object& o);
+    // The space of `o`, a child of the element laid out in `parent`; a clipping scroll panel on
+    // `o` cuts off what its children draw outside it.
+    static UiSpace spaceIn(const Object& o, const UiSpace& parent);
     // This element's rectangle on the canvas.
     Rect canvasRect() const { return spaceOf(object()).onCanvas(); }
 };
