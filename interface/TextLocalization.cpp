@@ -5,17 +5,15 @@
 
 namespace toad {
 
-namespace {
-
-constexpr int kRussian = 1;
-
-} // namespace
-
 TOAD_COMPONENT(TextLocalization) {
     t.field("EN", &TextLocalization::EN);
     t.field("RU", &TextLocalization::RU);
     t.op("Refresh", &TextLocalization::Refresh);
     t.op("SetText", &TextLocalization::SetText);
+}
+
+bool TextLocalization::showsRussian(const Settings& settings) {
+    return keys::language.get(settings) == kRussian;
 }
 
 void TextLocalization::onStart() {

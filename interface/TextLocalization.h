@@ -12,6 +12,8 @@ namespace toad {
 // it starts; a language switch in the scene data calls Refresh on every localized label.
 class TextLocalization : public Component {
   public:
+    static constexpr int kRussian = 1;
+
     std::string EN;
     std::string RU;
 
@@ -21,6 +23,8 @@ class TextLocalization : public Component {
 
     // The language the label shows: 1 Russian, anything else English.
     int shownLanguage() const { return m_language; }
+    // Whether the stored language is Russian.
+    static bool showsRussian(const Settings& settings);
 
     void onStart() override;
     void reportSceneFaults(std::vector<std::string>& faults) const override;

@@ -285,6 +285,7 @@ int runGame(const std::vector<std::string>& args) {
         engineOptions.dataDir = options->dataDir;
         engineOptions.seed = options->seed;
         engineOptions.developer = options->developer;
+        engineOptions.webLinks = options->headless ? WebLinks::Mode::LogOnly : WebLinks::Mode::Open;
         Engine engine(std::move(engineOptions));
         if (!engine.sceneExists(options->scene)) {
             return fail("there is no scene named '" + options->scene + "' in " + engine.scenesDir().string());

@@ -32,7 +32,8 @@ Engine::Engine(EngineOptions options)
     : m_dataFolder(chooseDataDir(options.dataDir)),
       m_scenesDir(options.scenesDir.empty() ? std::filesystem::path(TOAD_SOURCE_DIR) / "scenes"
                                             : options.scenesDir),
-      m_random(chooseSeed(options.seed)), m_developer(options.developer) {
+      m_random(chooseSeed(options.seed)), m_developer(options.developer),
+      m_webLinks(m_log, options.webLinks) {
     m_dataFolder.removeStrayTemporaries(m_log);
     m_settings = std::make_unique<Settings>(m_dataFolder.pathOf("settings.db"), m_log);
     m_audio = std::make_unique<Audio>(m_log);

@@ -7,6 +7,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/web/WebLinks.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,8 @@ struct EngineOptions {
     std::unique_ptr<Clock> clock;               // null: the system clock
     std::unique_ptr<AnalyticsClient> analytics; // null: the built-in file client
     bool developer = false;                     // --dev: the developer's controls, a toad that takes no hits
+    // Only a game in a window opens web addresses; headless runs, tests and tools log them.
+    WebLinks::Mode webLinks = WebLinks::Mode::LogOnly;
 };
 
 // The engine: the current scene, the frame loop and every service components use.
@@ -74,6 +77,7 @@ class Engine {
     const DataFolder& dataFolder() const { return m_dataFolder; }
     // The game runs for its developer (`--dev`): tools players never see, and a run that cannot end.
     bool developerMode() const { return m_developer; }
+    const WebLinks& webLinks() const { return m_webLinks; }
 
     // Writes everything that must survive: the stored settings (window hidden, exit).
     void flush();
@@ -97,6 +101,7 @@ class Engine {
     std::unique_ptr<Scene> m_scene;
     std::optional<std::string> m_requestedScene;
     bool m_developer = false;
+    WebLinks m_webLinks;
 };
 
 } // namespace toad

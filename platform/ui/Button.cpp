@@ -15,6 +15,7 @@ void Button::press() {
     }
     m_pressed = true;
     onPress.fire();
+    notifyListeners(&PressListener::onButtonPress, "press");
 }
 
 void Button::release(bool overButton) {
@@ -23,8 +24,20 @@ void Button::release(bool overButton) {
     }
     m_pressed = false;
     onRelease.fire();
+    notifyListeners(&PressListener::onButtonRelease, "release");
     if (overButton && interactable) {
         onClick.fire();
+    }
+}
+
+void Button::notifyListeners(void (PressListener::*notice)(), const char* what) {
+    // Copy: a listener may add or remove components of this object.
+    const std::vector<std::shared_ptr<Component>> components = object().components();
+    for (const auto& component : components) {
+        if (auto* listener = dynamic_cast<PressListener*>(component.get());
+            listener != nullptr && !component->isRemoved()) {
+            runGuarded(*component, what, [&] { (listener->*notice)(); });
+        }
     }
 }
 

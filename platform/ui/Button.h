@@ -1,13 +1,15 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/ui/PressListener.h"
 
 namespace toad {
 
 // An on-screen control. A pointer (the mouse or a finger) going down on it presses it; going
 // up releases it, and clicks it when still over it. The input file and tests drive it by
 // calling press() and release() directly. A button that is not interactable ignores both, and
-// one that is deactivated while held is released without a click.
+// one that is deactivated while held is released without a click. Components of the button's
+// object that are PressListeners follow every press and release.
 class Button : public Component {
   public:
     Event onPress;
@@ -25,6 +27,9 @@ class Button : public Component {
     void onDisable() override;
 
   private:
+    // Tells the PressListener components of this object, after the button's own event.
+    void notifyListeners(void (PressListener::*notice)(), const char* what);
+
     bool m_pressed = false;
 };
 

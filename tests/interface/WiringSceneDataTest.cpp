@@ -35,6 +35,16 @@ TEST(WiringSceneData, UnknownOperationsAndWrongArgumentsAreNamedFaults) {
         {"ActionByVar", "SetFlag", "true", "ActionByVar has no operation 'SetFlag'"},
         {"ActionByVar", "SetBool", "\"yes\"", "SetBool takes an int, got \"yes\""},
         {"ActionByVar", "IncInt", "3", "IncInt takes a string, got 3"},
+        {"RandomTextSelector", "Shuffle", "", "RandomTextSelector has no operation 'Shuffle'"},
+        {"RandomTextSelector", "SetToConst", "true", "SetToConst takes a string, got true"},
+        {"Url", "open", "\"https://toad-dunes.example\"", "Url has no operation 'open'"},
+        {"Url", "openUrl", "", "openUrl needs a string"},
+        {"ProButton", "Press", "", "ProButton has no operation 'Press'"},
+        {"EventsDude", "Fire", "", "EventsDude has no operation 'Fire'"},
+        {"CopyText", "Copy", "", "CopyText has no operation 'Copy'"},
+        {"EndUi", "Show", "", "EndUi has no operation 'Show'"},
+        {"ImgSaver", "Save", "", "ImgSaver has no operation 'Save'"},
+        {"LoadLvl", "LoadByName", "\"Map\"", "LoadLvl has no operation 'LoadByName'"},
     };
     for (const Case& c : cases) {
         TestEngine t;
@@ -54,11 +64,21 @@ TEST(WiringSceneData, EveryBindableOperationLoads) {
         const char* arg;
     };
     const Case cases[] = {
-        {"TextLocalization", "Refresh", ""},     {"TextLocalization", "SetText", "\"Play\""},
-        {"ActionByVar", "Refresh", ""},          {"ActionByVar", "SetName", "\"Language\""},
-        {"ActionByVar", "SetStr", "\"Lork\""},   {"ActionByVar", "SetBool", "1"},
-        {"ActionByVar", "SetBool", "false"},     {"ActionByVar", "DoIfBool", "\"Met\""},
+        {"TextLocalization", "Refresh", ""},
+        {"TextLocalization", "SetText", "\"Play\""},
+        {"ActionByVar", "Refresh", ""},
+        {"ActionByVar", "SetName", "\"Language\""},
+        {"ActionByVar", "SetStr", "\"Lork\""},
+        {"ActionByVar", "SetBool", "1"},
+        {"ActionByVar", "SetBool", "false"},
+        {"ActionByVar", "DoIfBool", "\"Met\""},
         {"ActionByVar", "IncInt", "\"Visits\""},
+        {"RandomTextSelector", "ChangeText", ""},
+        {"RandomTextSelector", "ChangeText", "\"Nick\""},
+        {"RandomTextSelector", "SetToConst", "\"Hi\""},
+        {"RandomTextSelector", "SetStr", "\"Hi\""},
+        {"Url", "openUrl", "\"https://toad-dunes.example\""},
+        {"ProButton", "ResetTimers", ""},
     };
     for (const Case& c : cases) {
         TestEngine t;

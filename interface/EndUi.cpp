@@ -1,0 +1,7 @@
+#include "interface/EndUi.h"
+
+namespace toad {
+
+TOAD_COMPONENT(EndUi) {}
+
+} // namespace toad

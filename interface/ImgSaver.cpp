@@ -1,0 +1,7 @@
+#include "interface/ImgSaver.h"
+
+namespace toad {
+
+TOAD_COMPONENT(ImgSaver) {}
+
+} // namespace toad

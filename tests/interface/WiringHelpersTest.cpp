@@ -1,0 +1,69 @@
+// The small helpers of scene data: start and frame events, copied texts, web addresses.
+
+#include "interface/Url.h"
+#include "platform/ui/Label.h"
+#include "tests/support/Counter.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace toad {
+namespace {
+
+using testing::Counter;
+using testing::TestEngine;
+
+TEST(EventsDude, FiresOnStartOnceAndOnUpdateEveryFrame) {
+    TestEngine t;
+    t.load(R"({"objects": [{"id": "log", "components": [{"type": "Counter"}]},
+      {"id": "dude", "components": [{"type": "EventsDude", "fields": {
+        "onStart": [{"target": "@log", "component": "Counter", "op": "TakeString", "arg": "start"}],
+        "onUpdate": [{"target": "@log", "component": "Counter", "op": "TakeString", "arg": "frame"}]}}]}]})");
+    t.step(2);
+    EXPECT_EQ(t.component<Counter>("log").received, (std::vector<std::string>{"start", "frame", "frame"}));
+}
+
+TEST(CopyText, TheTargetFollowsTheSourceEveryFrame) {
+    TestEngine t;
+    t.load(R"({"objects": [{"id": "source", "components": [{"type": "Label", "fields": {"text": "12"}}]},
+      {"id": "target", "components": [{"type": "Label", "fields": {"text": "?"}},
+        {"type": "CopyText", "fields": {"from": "@source/Label", "to": "@target/Label"}}]}]})");
+    t.step();
+    EXPECT_EQ(t.component<Label>("target").text, "12");
+    t.component<Label>("source").setText("13");
+    t.step();
+    EXPECT_EQ(t.component<Label>("target").text, "13");
+}
+
+TEST(Url, OnlyWebAddressesGoOutAndTheRestAreRefusedInTheLog) {
+    struct Case {
+        const char* address;
+        bool goesOut;
+    };
+    const Case cases[] = {
+        {"https://toad-dunes.example/news", true},
+        {"http://toad-dunes.example", true},
+        {"HTTPS://TOAD-DUNES.EXAMPLE", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"https://", false},
+        {"", false},
+        {" https://toad-dunes.example", false},
+    };
+    TestEngine t;
+    t.load(R"({"objects": [{"id": "link", "components": [{"type": "Url"}]}]})");
+    for (const auto& c : cases) {
+        t.clearLog();
+        t.component<Url>("link").openUrl(c.address);
+        const std::string quoted = "'" + std::string(c.address) + "'";
+        EXPECT_EQ(t.logged("Url: " + quoted + " would open in the web browser"), c.goesOut) << c.address;
+        EXPECT_EQ(t.logged("Url: refused to open " + quoted + ": only http:// and https://"), !c.goesOut)
+            << c.address;
+    }
+}
+
+} // namespace
+} // namespace toad
