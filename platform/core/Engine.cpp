@@ -108,13 +108,11 @@ bool Engine::replaceScene(std::string_view name, std::string_view json, const st
         return false;
     }
     flush();
-    std::vector<std::shared_ptr<Object>> survivors;
     if (m_scene) {
-        survivors = m_scene->takeSurvivors();
+        m_scene->passSurvivorsTo(*next, m_time.sinceLoad);
         m_scene.reset();
     }
     m_scene = std::move(next);
-    m_scene->adopt(std::move(survivors));
     m_time.sinceLoad = 0;
     m_time.frameSinceLoad = 0;
     m_physicsDebt = 0;

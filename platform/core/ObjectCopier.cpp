@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 
+#include <vector>
+
 namespace toad {
 
 Object& ObjectCopier::copy(const Object& original, Object* parent, const Vec3* position,
@@ -23,6 +25,34 @@ Object& ObjectCopier::copy(const Object& original, Object* parent, const Vec3* p
 }
 
 Object& ObjectCopier::copyTree(const Object& original, Object* parent) {
+    // Every original is listed before the first copy is made: a copy placed inside its own
+    // original is not copied again, and a deep hierarchy is walked without recursion.
+    struct Listed {
+        const Object* original;
+        std::size_t parentIndex; // into `listed`; kNoParent for the root
+    };
+    constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+    std::vector<Listed> listed;
+    std::vector<Listed> toVisit{{&original, kNoParent}};
+    while (!toVisit.empty()) {
+        const Listed next = toVisit.back();
+        toVisit.pop_back();
+        listed.push_back(next);
+        const auto& children = next.original->children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            toVisit.push_back({*child, listed.size() - 1});
+        }
+    }
+    std::vector<Object*> made;
+    made.reserve(listed.size());
+    for (const Listed& entry : listed) {
+        made.push_back(
+            &copyOne(*entry.original, entry.parentIndex == kNoParent ? parent : made[entry.parentIndex]));
+    }
+    return *made.front();
+}
+
+Object& ObjectCopier::copyOne(const Object& original, Object* parent) {
     Object& copy = m_scene.newObject(original.name(), parent);
     copy.m_tag = original.m_tag;
     copy.m_layer = original.m_layer;
@@ -36,9 +66,6 @@ Object& ObjectCopier::copyTree(const Object& original, Object* parent) {
         auto made = component->type().make();
         m_components[component.get()] = made.get();
         copy.attachComponent(std::move(made));
-    }
-    for (const Object* child : original.children()) {
-        copyTree(*child, &copy);
     }
     return copy;
 }

@@ -22,6 +22,7 @@ class ObjectCopier {
 
   private:
     Object& copyTree(const Object& original, Object* parent);
+    Object& copyOne(const Object& original, Object* parent);
     void copyFields(const Component& from, Component& to);
     void remap(const ValueDesc& desc, void* value);
 

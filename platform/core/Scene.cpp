@@ -394,46 +394,77 @@ Object& Scene::instantiate(const Object& original, Vec3 position, Quat rotation,
     return copy;
 }
 
-std::vector<std::shared_ptr<Object>> Scene::takeSurvivors() {
-    std::vector<std::shared_ptr<Object>> survivors;
-    for (Object* root : std::vector<Object*>(m_roots)) {
+std::vector<Object*> Scene::survivingObjects() const {
+    std::vector<Object*> survivors;
+    for (Object* root : m_roots) {
         if (!root->m_keepAcrossLoads || root->m_removed) {
             continue;
         }
-        std::vector<Object*> tree{root};
-        for (std::size_t i = 0; i < tree.size(); ++i) {
-            for (Object* child : tree[i]->m_children) {
-                tree.push_back(child);
+        const std::size_t first = survivors.size();
+        survivors.push_back(root);
+        for (std::size_t i = first; i < survivors.size(); ++i) {
+            for (Object* child : survivors[i]->m_children) {
+                survivors.push_back(child);
             }
         }
-        for (Object* o : tree) {
-            auto it = std::find_if(m_objects.begin(), m_objects.end(),
-                                   [o](const std::shared_ptr<Object>& p) { return p.get() == o; });
-            survivors.push_back(*it);
-            m_objects.erase(it);
-            for (auto& c : o->m_components) {
-                for (auto& list : m_steps) {
-                    std::erase(list, c.get());
-                }
-                std::erase(m_pendingStarts, c.get());
-            }
-        }
-        m_roots.erase(std::find(m_roots.begin(), m_roots.end(), root));
     }
     return survivors;
 }
 
-void Scene::adopt(std::vector<std::shared_ptr<Object>> survivors) {
-    for (auto& o : survivors) {
-        o->m_scene = this;
+void Scene::passSurvivorsTo(Scene& next, double now) {
+    const std::vector<Object*> survivors = survivingObjects();
+    const auto survives = [&](const std::weak_ptr<Component>& owner) {
+        const auto component = owner.lock();
+        return component &&
+               std::find(survivors.begin(), survivors.end(), component->m_object) != survivors.end();
+    };
+    for (Object* o : survivors) {
+        auto it = std::find_if(m_objects.begin(), m_objects.end(),
+                               [o](const std::shared_ptr<Object>& p) { return p.get() == o; });
+        next.m_objects.push_back(std::move(*it));
+        m_objects.erase(it);
+        o->m_scene = &next;
         if (o->m_parent == nullptr) {
-            m_roots.push_back(o.get());
+            std::erase(m_roots, o);
+            next.m_roots.push_back(o);
         }
         for (auto& c : o->m_components) {
-            registerComponent(*c);
+            for (auto& list : m_steps) {
+                std::erase(list, c.get());
+            }
+            next.registerComponent(*c);
+            std::erase(m_pendingStarts, c.get());
+            // Created and enabled but not started yet: it starts in the next scene.
+            if (c->m_enabledNotified && !c->m_started) {
+                next.m_pendingStarts.push_back(c.get());
+            }
         }
-        m_objects.push_back(std::move(o));
     }
+    // Delayed calls and routines keep the time they still have to wait; the next scene's clock
+    // starts at 0. Calls falling due together keep their order.
+    std::vector<Timer> timers;
+    std::erase_if(m_timers, [&](Timer& t) {
+        if (!survives(t.owner)) {
+            return false;
+        }
+        timers.push_back(std::move(t));
+        return true;
+    });
+    std::sort(timers.begin(), timers.end(),
+              [](const Timer& a, const Timer& b) { return a.sequence < b.sequence; });
+    for (Timer& t : timers) {
+        t.due -= now;
+        t.sequence = next.m_timerSequence++;
+        next.m_timers.push_back(std::move(t));
+    }
+    std::erase_if(m_routines, [&](RoutineEntry& r) {
+        if (!survives(r.owner)) {
+            return false;
+        }
+        r.due -= now;
+        next.m_routines.push_back(std::move(r));
+        return true;
+    });
 }
 
 } // namespace toad

@@ -84,9 +84,10 @@ class Scene {
     void addRoutine(Component& owner, Routine routine, double now);
     void cancelTimers(const Component& owner);
     void cancelRoutines(const Component& owner);
-    // Survivors of a scene load change hands between scenes.
-    std::vector<std::shared_ptr<Object>> takeSurvivors();
-    void adopt(std::vector<std::shared_ptr<Object>> survivors);
+    // Hands the objects kept across loads to the scene loaded next, with their steps, their
+    // pending starts, their delayed calls and their routines. `now` is this scene's time; the
+    // next scene's time starts at 0, and what is waiting keeps the time it still has to wait.
+    void passSurvivorsTo(Scene& next, double now);
 
   private:
     friend class Object;
@@ -97,6 +98,7 @@ class Scene {
     struct RoutineEntry;
 
     Object& newObject(std::string name, Object* parent);
+    std::vector<Object*> survivingObjects() const;
     void registerComponent(Component& c);
     void createComponent(Component& c);
     void onActivated(Object& o);

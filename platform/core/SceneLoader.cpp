@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 
 namespace toad {
@@ -31,6 +32,65 @@ struct PendingCopy {
     int siblingIndex;
     std::string where;
 };
+
+// The loader walks objects in objects and values in values by recursion, so a file may nest its
+// lists and objects only so deep; the real scenes stay far below.
+constexpr int kMaxNesting = 256;
+
+// Where the text opens a list or object deeper than kMaxNesting, if it does. Only valid JSON is
+// read further, and for valid JSON this is its real nesting.
+std::optional<std::size_t> firstTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) {
+                return i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// Parses one scene or part file, or says why it cannot be read.
+std::optional<json> parseSceneText(std::string_view text, const std::string& fileLabel,
+                                   std::vector<std::string>& errors) {
+    if (const auto at = firstTooDeep(text)) {
+        errors.push_back(fileLabel + ": lists and objects nested deeper than " + std::to_string(kMaxNesting) +
+                         " levels (at byte " + std::to_string(*at) + ")");
+        return std::nullopt;
+    }
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        errors.push_back(fileLabel + ": not valid JSON: " + e.what());
+        return std::nullopt;
+    }
+}
+
+// The id a copy names ("@coin" names "coin"), if it names one.
+std::optional<std::string> copySource(const json& description) {
+    const json& source = description["copy"];
+    if (!source.is_string() || source.get<std::string>().rfind('@', 0) != 0) {
+        return std::nullopt;
+    }
+    return source.get<std::string>().substr(1);
+}
+
+// For each id, the ids of the objects copied into its object (the object itself a copy, or a copy
+// anywhere below it).
+using CopiesHeld = std::unordered_map<std::string, std::vector<std::string>>;
 
 } // namespace
 
@@ -69,7 +129,12 @@ class SceneBuilder {
         // Templates take their values first, so copies carry them; then the copies stand, so
         // objects can refer to them; then everything else.
         applyFields(templateFields);
+        const CopiesHeld held = copiesHeld();
         for (const PendingCopy& copy : m_copies) {
+            if (const std::string cycle = cycleThrough(copy, held); !cycle.empty()) {
+                error(copy.where + ".copy: a copy that contains itself (" + cycle + ")");
+                continue;
+            }
             if (copy.parent != nullptr && copy.parent->isTemplate()) {
                 // A copy inside a template takes its own values at once: the template's copies carry them.
                 std::vector<PendingFields> own;
@@ -116,22 +181,22 @@ class SceneBuilder {
                 error(m_file + ": include '" + name + "': " + readError);
                 continue;
             }
-            try {
-                const json& part = m_includes.emplace_back(json::parse(*text));
-                if (!part.is_object()) {
-                    error(path.string() + ": a part file must be a JSON object");
-                    continue;
-                }
-                for (const auto& [key, unused] : part.items()) {
-                    if (key != "templates" && key != "objects") {
-                        error(path.string() + ": a part file holds only 'templates' and 'objects', not '" +
-                              key + "'");
-                    }
-                }
-                parts.push_back({&part, path.string()});
-            } catch (const json::parse_error& e) {
-                error(path.string() + ": not valid JSON: " + e.what());
+            std::optional<json> parsed = parseSceneText(*text, path.string(), m_errors);
+            if (!parsed) {
+                continue;
             }
+            const json& part = m_includes.emplace_back(std::move(*parsed));
+            if (!part.is_object()) {
+                error(path.string() + ": a part file must be a JSON object");
+                continue;
+            }
+            for (const auto& [key, unused] : part.items()) {
+                if (key != "templates" && key != "objects") {
+                    error(path.string() + ": a part file holds only 'templates' and 'objects', not '" + key +
+                          "'");
+                }
+            }
+            parts.push_back({&part, path.string()});
         }
     }
 
@@ -363,17 +428,73 @@ class SceneBuilder {
         }
     }
 
+    // The ids whose objects take in the copy: its own, and those of the objects it sits in.
+    static std::vector<std::string> holdersOf(const PendingCopy& copy) {
+        std::vector<std::string> holders;
+        const json& o = *copy.description;
+        if (o.contains("id") && o["id"].is_string()) {
+            holders.push_back(o["id"].get<std::string>());
+        }
+        for (const Object* up = copy.parent; up != nullptr; up = up->parent()) {
+            if (!up->id().empty()) {
+                holders.push_back(up->id());
+            }
+        }
+        return holders;
+    }
+
+    CopiesHeld copiesHeld() const {
+        CopiesHeld held;
+        for (const PendingCopy& copy : m_copies) {
+            if (const auto source = copySource(*copy.description)) {
+                for (const std::string& holder : holdersOf(copy)) {
+                    held[holder].push_back(*source);
+                }
+            }
+        }
+        return held;
+    }
+
+    // The chain by which a copy would hold itself, "'a' -> 'b' -> 'a'", or empty when its source
+    // never leads back to an object that holds the copy. Searched breadth-first, without recursion.
+    static std::string cycleThrough(const PendingCopy& copy, const CopiesHeld& held) {
+        const auto source = copySource(*copy.description);
+        if (!source) {
+            return {};
+        }
+        const std::vector<std::string> holders = holdersOf(copy);
+        std::unordered_map<std::string, std::string> reachedFrom{{*source, {}}};
+        std::vector<std::string> queue{*source};
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const std::string id = queue[i];
+            if (std::find(holders.begin(), holders.end(), id) != holders.end()) {
+                std::string chain = "'" + id + "'";
+                for (std::string at = id; at != *source;) {
+                    at = reachedFrom[at];
+                    chain = "'" + at + "' -> " + chain;
+                }
+                return "'" + id + "' -> " + chain;
+            }
+            const auto next = held.find(id);
+            for (const std::string& inner : next == held.end() ? std::vector<std::string>{} : next->second) {
+                if (reachedFrom.emplace(inner, id).second) {
+                    queue.push_back(inner);
+                }
+            }
+        }
+        return {};
+    }
+
     void makeCopy(const PendingCopy& copy, std::vector<PendingFields>& pending) {
         const json& o = *copy.description;
-        const json& source = o["copy"];
-        if (!source.is_string() || source.get<std::string>().rfind('@', 0) != 0) {
+        const auto id = copySource(o);
+        if (!id) {
             error(copy.where + ".copy: expected \"@templateId\"");
             return;
         }
-        const std::string id = source.get<std::string>().substr(1);
-        Object* original = resolve(id);
+        Object* original = resolve(*id);
         if (original == nullptr) {
-            error(copy.where + ".copy: no template or object with id '" + id + "'");
+            error(copy.where + ".copy: no template or object with id '" + *id + "'");
             return;
         }
         Object& made = m_scene.instantiate(*original, copy.parent);
@@ -399,15 +520,12 @@ class SceneBuilder {
 bool SceneLoader::load(Scene& scene, std::string_view text, const std::string& fileLabel,
                        std::vector<std::string>& errors, const std::filesystem::path& includeDir) {
     const std::size_t before = errors.size();
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        errors.push_back(fileLabel + ": not valid JSON: " + e.what());
+    const std::optional<json> root = parseSceneText(text, fileLabel, errors);
+    if (!root) {
         return false;
     }
     scene.m_loading = true;
-    SceneBuilder(scene, fileLabel, errors).build(root, includeDir);
+    SceneBuilder(scene, fileLabel, errors).build(*root, includeDir);
     for (Object* o : std::vector<Object*>(scene.roots())) {
         o->refreshActiveInHierarchy(true);
     }

@@ -195,9 +195,32 @@ TEST_F(EngineCore, DelayedCallsAndRoutinesStandStillAtTimeScaleZero) {
     t.stepSeconds(1.05f);
     EXPECT_EQ(w.calls, 1);
     EXPECT_EQ(w.routineSteps, 3);
+    // Held here so that the count can still be read once the scene has let the component go.
+    const std::shared_ptr<Component> kept = w.weakSelf().lock();
     t.object("w").remove();
     t.stepSeconds(2);
     EXPECT_EQ(w.routineSteps, 3) << "a routine ends with its component";
+}
+
+TEST_F(EngineCore, KeptObjectsTakeTheirWaitingCallsRoutinesAndStartIntoTheNextScene) {
+    t.load(R"({"objects": [{"id": "w", "components": [{"type": "Waiter"}]}]})");
+    auto& w = t.component<Waiter>("w");
+    t.object("w").keepAcrossLoads();
+    t.stepSeconds(0.3f);
+    // Made and created in the last frame of the scene: its start is still to come.
+    Object& late = t.scene().createObject("Late");
+    late.addComponent<StepRecorder>().label = "L";
+    late.keepAcrossLoads();
+    t.load(R"({"objects": [{"id": "fresh"}]})", "Next");
+    EXPECT_EQ(countOf("start L"), 1u);
+    EXPECT_EQ(w.routineSteps, 1);
+    t.stepSeconds(0.25f); // the routine had 0.2 s left of its wait
+    EXPECT_EQ(w.routineSteps, 2);
+    EXPECT_EQ(w.calls, 0);
+    t.stepSeconds(0.5f); // the delayed call had 0.7 s left
+    EXPECT_EQ(w.calls, 1);
+    EXPECT_EQ(w.routineSteps, 3);
+    EXPECT_EQ(countOf("frame L"), static_cast<std::size_t>(45));
 }
 
 TEST_F(EngineCore, SceneBoundEventsCarryEachArgumentKind) {
@@ -252,6 +275,57 @@ TEST_F(EngineCore, BrokenSceneDataIsRefusedNamingFileObjectAndField) {
         EXPECT_NE(error.find("Broken.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
+}
+
+// Scene data that would make the loader copy or descend for ever.
+std::string nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += open;
+    }
+    text += inner;
+    for (int i = 0; i < levels; ++i) {
+        text += close;
+    }
+    return text;
+}
+
+TEST_F(EngineCore, SceneDataThatNeverEndsIsRefusedByName) {
+    struct Case {
+        std::string json;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"id": "a", "children": [{"copy": "@a"}]}]})",
+         "children[0].copy: a copy that contains itself ('a' -> 'a')"},
+        {R"({"templates": [{"id": "a", "children": [{"copy": "@b"}]},
+                           {"id": "b", "children": [{"id": "c", "children": [{"copy": "@a"}]}]}],
+             "objects": [{"copy": "@a"}]})",
+         "a copy that contains itself ('a' -> 'b' -> 'a')"},
+        {R"({"objects": [{"id": "a", "children": [{"id": "b", "copy": "@b"}]}]})",
+         "a copy that contains itself ('b' -> 'b')"},
+        {R"({"objects": [)" + nested(300, R"({"children": [)", "{}", "]}") + "]}",
+         "lists and objects nested deeper than 256 levels"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "StepRecorder", "fields": {"label": )" +
+             nested(300, "[", "", "]") + "}}]}]}",
+         "lists and objects nested deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(t.engine().loadSceneFromText("Endless", c.json, &error)) << c.json.substr(0, 200);
+        EXPECT_NE(error.find("Endless.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
+TEST_F(EngineCore, DeepButBoundedHierarchiesLoadAndCopyIntoThemselvesOnce) {
+    t.load(R"({"objects": [{"id": "top", "children": [)" +
+           nested(100, R"({"children": [)", R"({"id": "leaf"})", "]}") + "]}]}");
+    Object& top = t.object("top");
+    const std::size_t before = t.scene().objectCount();
+    Object& copy = t.scene().instantiate(top, &t.object("leaf"));
+    EXPECT_EQ(t.scene().objectCount(), 2 * before - 1) << "the hidden template root is not copied";
+    EXPECT_TRUE(copy.isDescendantOf(top));
 }
 
 TEST_F(EngineCore, AllFaultsOfOneFileAreReportedTogether) {
@@ -340,8 +414,8 @@ namespace toad {
 namespace {
 
 TEST_F(EngineCore, CopiesInsideTemplatesOfPartFilesStandBeforeObjectsCopyThem) {
-    const auto parts = std::filesystem::temp_directory_path() / "toad-part-test";
-    std::filesystem::create_directories(parts);
+    const testing::TempFolder folder;
+    const auto& parts = folder.path();
     std::ofstream(parts / "Part.json") << R"({"templates": [
       {"id": "coin", "components": [{"type": "StepRecorder", "fields": {"label": "coin"}}]},
       {"id": "row", "children": [{"copy": "@coin", "components": [{"type": "StepRecorder", "fields": {"label": "first"}}]},
@@ -359,7 +433,20 @@ TEST_F(EngineCore, CopiesInsideTemplatesOfPartFilesStandBeforeObjectsCopyThem) {
     ASSERT_EQ(placed->children().size(), 2u);
     EXPECT_EQ(placed->children()[0]->getComponent<StepRecorder>()->label, "first");
     EXPECT_EQ(placed->children()[1]->getComponent<StepRecorder>()->label, "coin");
-    std::filesystem::remove_all(parts);
+}
+
+TEST_F(EngineCore, APartFileNestedTooDeepIsRefusedNamingThePart) {
+    const testing::TempFolder parts;
+    std::ofstream(parts.path() / "Deep.json")
+        << R"({"objects": [)" + nested(300, "{\"children\": [", "{}", "]}") + "]}";
+    EngineOptions options;
+    options.dataDir = t.dataDir() / "parts";
+    options.scenesDir = parts.path();
+    Engine engine(std::move(options));
+    std::string error;
+    EXPECT_FALSE(engine.loadSceneFromText("WithParts", R"({"include": ["Deep.json"]})", &error));
+    EXPECT_NE(error.find("Deep.json: lists and objects nested deeper than 256 levels"), std::string::npos)
+        << error;
 }
 
 } // namespace
