@@ -23,7 +23,7 @@ class CoinCollector : public Component {
     Event onTimeLeft;
 
     int GetCoins() const { return coins; }
-    // Adds `c` with no multiplier and no bounds.
+    // Adds `c` with no multiplier; the balance stops at the edges of the int range.
     void ChangeCoins(int c = 0);
     // The same as ChangeCoins: it adds, it does not assign.
     void SetCoins(int i = 0) { ChangeCoins(i); }

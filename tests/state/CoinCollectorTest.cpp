@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace toad {
 namespace {
 
@@ -46,6 +49,28 @@ TEST_F(Wallet, GainsAreMultipliedSpendingIsNot) {
     EXPECT_EQ(w.coins, 5);
     EXPECT_EQ(t.settings().getInt("Coins_0"), 5);
     EXPECT_EQ(label(), "5");
+}
+
+TEST_F(Wallet, TheBalanceStopsAtTheEdgesOfTheIntRange) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    struct Case {
+        int start;
+        int multiplier;
+        int added;
+        int expected;
+    };
+    const Case cases[] = {
+        {kMost - 10, 1, 100, kMost}, {kMost, 1, kMost, kMost},        {kLeast + 5, 1, -100, kLeast},
+        {kLeast, 1, kLeast, kLeast}, {1000, 1 << 20, 1 << 12, kMost}, {kMost, 1, -1, kMost - 1},
+    };
+    for (const Case& c : cases) {
+        auto& w = load(R"("storeCoins": false, "id": 9, "coins": )" + std::to_string(c.start) +
+                       R"(, "coinMult": )" + std::to_string(c.multiplier));
+        w.AddCoins(c.added);
+        EXPECT_EQ(w.coins, c.expected) << c.start << " + " << c.added << " x" << c.multiplier;
+        EXPECT_EQ(t.settings().getInt("Coins_9"), c.expected);
+    }
 }
 
 TEST_F(Wallet, SetCoinsAddsRatherThanAssigns) {
