@@ -84,6 +84,7 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
     if (!renderer) {
         return fail("cannot start the software renderer: " + error);
     }
+    renderer->useGameFiles(engine.files());
     for (long long frame = 0; frame < *c.frames; ++frame) {
         engine.input().beginFrame();
         applyScriptedEvents(engine, script, frame);
@@ -252,6 +253,7 @@ int runWindow(Engine& engine, const CommandLine& c, const InputScript& script) {
     if (!renderer) {
         return fail("cannot open a window: " + error + " (use --headless --frames N without a display)");
     }
+    renderer->useGameFiles(engine.files());
     return WindowLoop(engine, *renderer, c, script).run();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 
+#include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>
@@ -193,7 +194,7 @@ Audio::~Audio() {
 }
 
 std::filesystem::path Audio::defaultSoundsFolder() {
-    return std::filesystem::path(TOAD_SOURCE_DIR) / "assets" / "sounds";
+    return GameFiles::besideExecutable().sounds();
 }
 
 const std::filesystem::path& Audio::soundsFolder() const {

@@ -30,13 +30,13 @@ std::uint32_t chooseSeed(std::uint32_t given) {
 
 Engine::Engine(EngineOptions options)
     : m_dataFolder(chooseDataDir(options.dataDir)),
-      m_scenesDir(options.scenesDir.empty() ? std::filesystem::path(TOAD_SOURCE_DIR) / "scenes"
-                                            : options.scenesDir),
+      m_files(options.gameDir.empty() ? GameFiles::besideExecutable() : GameFiles(options.gameDir)),
+      m_scenesDir(options.scenesDir.empty() ? m_files.scenes() : options.scenesDir),
       m_random(chooseSeed(options.seed)), m_developer(options.developer),
       m_webLinks(m_log, options.webLinks) {
     m_dataFolder.removeStrayTemporaries(m_log);
     m_settings = std::make_unique<Settings>(m_dataFolder.pathOf("settings.db"), m_log);
-    m_audio = std::make_unique<Audio>(m_log);
+    m_audio = std::make_unique<Audio>(m_log, m_files.sounds());
     m_clock = options.clock ? std::move(options.clock) : std::make_unique<SystemClock>();
     m_analytics = options.analytics
                       ? std::move(options.analytics)

@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/GameFiles.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/web/WebLinks.h"
@@ -25,7 +26,8 @@ class Settings;
 
 struct EngineOptions {
     std::filesystem::path dataDir;              // empty: the platform's per-user folder
-    std::filesystem::path scenesDir;            // empty: the game's scenes folder
+    std::filesystem::path gameDir;              // empty: the game's files beside the executable
+    std::filesystem::path scenesDir;            // empty: the scenes of the game's files
     std::uint32_t seed = 0;                     // 0: a seed from the device
     std::unique_ptr<Clock> clock;               // null: the system clock
     std::unique_ptr<AnalyticsClient> analytics; // null: the built-in file client
@@ -75,6 +77,8 @@ class Engine {
     void setClock(std::unique_ptr<Clock> clock);
     AnalyticsClient& analytics() { return *m_analytics; }
     const DataFolder& dataFolder() const { return m_dataFolder; }
+    // The game's scenes and assets (the drawing takes its pictures and fonts from here).
+    const GameFiles& files() const { return m_files; }
     // The game runs for its developer (`--dev`): tools players never see, and a run that cannot end.
     bool developerMode() const { return m_developer; }
     const WebLinks& webLinks() const { return m_webLinks; }
@@ -89,6 +93,7 @@ class Engine {
 
     Log m_log;
     DataFolder m_dataFolder;
+    GameFiles m_files;
     std::filesystem::path m_scenesDir;
     Random m_random;
     Input m_input;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
+#include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PictureCache.h"
@@ -38,10 +39,6 @@ SDL_FRect pixelRect(SDL_FPoint a, SDL_FPoint b) {
     const float left = std::round(std::min(a.x, b.x)), right = std::round(std::max(a.x, b.x));
     const float top = std::round(std::min(a.y, b.y)), bottom = std::round(std::max(a.y, b.y));
     return {left, top, right - left, bottom - top};
-}
-
-std::filesystem::path defaultPicturesFolder() {
-    return std::filesystem::path(TOAD_SOURCE_DIR) / "assets" / "pictures";
 }
 
 // SDL's software renderer cuts the corners of triangles down to whole pixels, where a graphics
@@ -170,9 +167,9 @@ std::unique_ptr<Renderer> Renderer::createHeadless(const Log& log, std::string& 
 }
 
 Renderer::Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, const Log& log)
-    : m_window(window), m_renderer(renderer), m_surface(surface),
-      m_texts(std::make_unique<TextCache>(renderer, log)),
-      m_pictures(std::make_unique<PictureCache>(renderer, log, defaultPicturesFolder())),
+    : m_window(window), m_renderer(renderer), m_surface(surface), m_log(log),
+      m_texts(std::make_unique<TextCache>(renderer, log, GameFiles::besideExecutable().fonts())),
+      m_pictures(std::make_unique<PictureCache>(renderer, log, GameFiles::besideExecutable().pictures())),
       m_batch(std::make_unique<Batch>()),
       m_painter(surface != nullptr ? std::make_unique<PixelPainter>(surface) : nullptr),
       m_triangleNudge(isSoftware(renderer) ? 0.5f : 0.0f) {}
@@ -192,8 +189,9 @@ Renderer::~Renderer() {
     }
 }
 
-void Renderer::setPicturesFolder(std::filesystem::path folder) {
-    m_pictures->setFolder(std::move(folder));
+void Renderer::useGameFiles(const GameFiles& files) {
+    m_texts = std::make_unique<TextCache>(m_renderer, m_log, files.fonts());
+    m_pictures->setFolder(files.pictures());
 }
 
 std::size_t Renderer::textRenderCount() const {

@@ -16,6 +16,7 @@
 namespace toad {
 
 class Camera;
+class GameFiles;
 class Log;
 class PictureCache;
 class PixelPainter;
@@ -63,8 +64,9 @@ class Renderer {
     // A touch point, as SDL's finger events give it (0 to 1 across the window), on the canvas.
     Vec2 touchToCanvas(Vec2 normalised) const;
 
-    // The folder pictures are loaded from (the game's assets/pictures/ by default).
-    void setPicturesFolder(std::filesystem::path folder);
+    // Where pictures and fonts are loaded from: the files of the engine's game (by default those
+    // beside the executable). Texts rendered so far are rendered again.
+    void useGameFiles(const GameFiles& files);
     // What the last frame drew, and how many texts were rendered so far (the rest came from
     // the cache): for tests and benchmarks.
     const DrawList& lastDrawList() const { return m_list; }
@@ -95,6 +97,7 @@ class Renderer {
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface; // the headless picture
+    const Log& m_log;
     std::unique_ptr<TextCache> m_texts;
     std::unique_ptr<PictureCache> m_pictures;
     DrawList m_list;

@@ -11,8 +11,8 @@
 namespace toad {
 
 namespace {
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kRegularFont = "DejaVuSans.ttf";
+constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
 // Bounds the texture a stray font size can ask for.
 constexpr int kMaxPixelSize = 512;
 
@@ -35,7 +35,8 @@ int wrappedAlign(TextAlign align) {
 }
 } // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, const Log& log) : m_renderer(renderer), m_log(log) {}
+TextCache::TextCache(SDL_Renderer* renderer, const Log& log, std::filesystem::path fontsFolder)
+    : m_renderer(renderer), m_log(log), m_fontsFolder(std::move(fontsFolder)) {}
 
 TextCache::~TextCache() {
     for (auto& [owner, entry] : m_entries) {
@@ -120,12 +121,12 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     if (const auto found = m_fonts.find(key); found != m_fonts.end()) {
         return found->second;
     }
-    const char* path = bold ? kBoldFont : kRegularFont;
-    TTF_Font* opened = TTF_OpenFont(path, pixelSize);
+    const std::string path = (m_fontsFolder / (bold ? kBoldFont : kRegularFont)).string();
+    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixelSize);
     m_fonts.emplace(key, opened); // a font that failed stays null rather than being tried every frame
     if (opened == nullptr) {
         if (!m_fontFailureReported) {
-            m_log.error(std::string("Text: cannot open the font ") + path + ": " + TTF_GetError());
+            m_log.error("Text: cannot open the font " + path + ": " + TTF_GetError());
             m_fontFailureReported = true;
         }
     }

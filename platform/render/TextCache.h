@@ -2,6 +2,7 @@
 
 #include "platform/render/DrawList.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ class Log;
 
 // Rendered texts, kept per owner (a label) and rendered again only when the text or its look
 // changes. Texts are rendered in white and tinted when drawn, so a change of colour costs
-// nothing. Fonts are DejaVu Sans and DejaVu Sans Bold.
+// nothing. Fonts are DejaVu Sans and DejaVu Sans Bold, from the game's fonts folder.
 class TextCache {
   public:
     struct Texture {
@@ -26,7 +27,7 @@ class TextCache {
         int width = 0, height = 0;
     };
 
-    TextCache(SDL_Renderer* renderer, const Log& log);
+    TextCache(SDL_Renderer* renderer, const Log& log, std::filesystem::path fontsFolder);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -57,6 +58,7 @@ class TextCache {
 
     SDL_Renderer* m_renderer;
     const Log& m_log;
+    std::filesystem::path m_fontsFolder;
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
     std::map<std::weak_ptr<const void>, Entry, std::owner_less<>> m_entries;
     std::vector<SDL_Texture*> m_uncached;

@@ -1,3 +1,4 @@
+#include "platform/files/GameFiles.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/Renderer.h"
@@ -324,9 +325,11 @@ TEST_F(RenderScene, PictureIsLoadedFromThePicturesFolderAndTinted) {
             static_cast<Uint32*>(picture->pixels)[y * 16 + x] = x < 8 ? 0xffffffffu : 0xff0000ffu;
         }
     }
-    ASSERT_EQ(IMG_SavePNG(picture, (t.dataDir() / "flag.png").string().c_str()), 0);
+    const GameFiles files(t.dataDir() / "game");
+    std::filesystem::create_directories(files.pictures());
+    ASSERT_EQ(IMG_SavePNG(picture, (files.pictures() / "flag.png").string().c_str()), 0);
     SDL_FreeSurface(picture);
-    renderer->setPicturesFolder(t.dataDir());
+    renderer->useGameFiles(files);
     show(R"({"id": "flag", "components": [{"type": "Shape", "fields": {"kind": "Picture", "size": [4, 2],
             "picture": "flag.png", "color": "#ff8000"}}]})");
     EXPECT_EQ(rgb(pixel(640 - 100, 360)), "255,128,0"); // white tinted orange

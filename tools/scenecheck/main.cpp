@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/GameFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,8 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: toad-scenecheck [SCENES_FOLDER]\n");
         return 2;
     }
-    const std::filesystem::path folder =
-        argc == 2 ? argv[1] : std::filesystem::path(TOAD_SOURCE_DIR) / "scenes";
+    const std::filesystem::path folder = argc == 2 ? argv[1] : toad::GameFiles::besideExecutable().scenes();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         std::fprintf(stderr, "toad-scenecheck: %s is not a folder\n", folder.string().c_str());

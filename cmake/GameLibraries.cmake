@@ -1,0 +1,64 @@
+# The engine and the game as two libraries.
+#
+# toad_platform (platform/) is the engine and must not depend on the game. Its include root is a
+# folder that holds platform/ alone, so an engine source naming a game header does not compile;
+# and before it builds, EngineIncludes.cmake refuses any quoted include outside platform/ (one
+# that climbs out with "..", say).
+#
+# toad_game (state/, run/, encounters/, delivery/, progression/, interface/) builds on the engine.
+# Components of both register themselves from their own sources, so executables link the two
+# archives whole (toad_link_game) to keep those registrations.
+
+set(TOAD_GAME_DIRS state run encounters delivery progression interface)
+
+file(GLOB_RECURSE TOAD_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+file(GLOB_RECURSE TOAD_PLATFORM_FILES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.h)
+
+set(engine_include_root ${CMAKE_BINARY_DIR}/engine-include)
+file(MAKE_DIRECTORY ${engine_include_root})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/platform ${engine_include_root}/platform SYMBOLIC)
+
+set(engine_includes_checked ${CMAKE_BINARY_DIR}/engine-includes.checked)
+add_custom_command(OUTPUT ${engine_includes_checked}
+  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${engine_includes_checked}
+    -P ${CMAKE_SOURCE_DIR}/cmake/EngineIncludes.cmake
+  DEPENDS ${TOAD_PLATFORM_FILES} ${CMAKE_SOURCE_DIR}/cmake/EngineIncludes.cmake
+  COMMENT "Checking that the engine includes nothing of the game"
+  VERBATIM)
+add_custom_target(toad_platform_includes DEPENDS ${engine_includes_checked})
+
+# Where the installed executable finds the installed scenes and assets, relative to itself.
+file(RELATIVE_PATH TOAD_INSTALLED_FILES ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/toad)
+
+add_library(toad_platform STATIC ${TOAD_PLATFORM_SOURCES})
+add_dependencies(toad_platform toad_platform_includes)
+target_include_directories(toad_platform PRIVATE ${engine_include_root})
+target_compile_options(toad_platform PRIVATE ${TOAD_WARNINGS})
+target_compile_definitions(toad_platform PRIVATE TOAD_INSTALLED_FILES="${TOAD_INSTALLED_FILES}")
+target_link_libraries(toad_platform PUBLIC
+  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
+  box2d::box2d nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads)
+
+set(TOAD_GAME_SOURCES)
+foreach(dir ${TOAD_GAME_DIRS})
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND TOAD_GAME_SOURCES ${dir_sources})
+endforeach()
+
+add_library(toad_game STATIC ${TOAD_GAME_SOURCES})
+target_include_directories(toad_game PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(toad_game PRIVATE ${TOAD_WARNINGS})
+target_link_libraries(toad_game PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,toad_platform>")
+
+# Link the game into an executable, keeping every self-registering component.
+function(toad_link_game target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,toad_game>")
+  target_compile_options(${target} PRIVATE ${TOAD_WARNINGS})
+endfunction()
+
+# A build folder holds the game's files as links to the project's, beside the executables, the
+# way an unpacked game holds them (see platform/files/GameFiles.h).
+foreach(folder scenes assets)
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${CMAKE_BINARY_DIR}/${folder} SYMBOLIC)
+endforeach()
