@@ -89,6 +89,24 @@ bool ItemsListUtility::isSafeListName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
+bool ItemsListUtility::keepDamagedAside(const DataFolder& folder, const Log& log, std::string_view name,
+                                        std::string_view fault) {
+    if (const std::optional<std::string> nameRefused = nameFault(name)) {
+        log.error(*nameRefused);
+        return false;
+    }
+    std::string error;
+    const std::optional<std::filesystem::path> kept = moveAside(folder.pathOf(fileNameOf(name)), error);
+    if (!kept) {
+        log.error(shownPath(folder, name) + ": damaged list file (" + std::string(fault) +
+                  ") could not be moved aside (" + error + "); it is left as it is and not written over");
+        return false;
+    }
+    log.error(shownPath(folder, name) + ": damaged list file (" + std::string(fault) + ") kept as " +
+              kept->string());
+    return true;
+}
+
 bool ItemsListUtility::saveListObj(const DataFolder& folder, const Log& log, const ItemList& list,
                                    std::string_view name) {
     return saveTyped(folder, log, list, name);

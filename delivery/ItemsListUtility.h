@@ -36,6 +36,12 @@ class ItemsListUtility {
     // loadObj, where a list of items is refused as a type error: what task callers do with loadObj.
     static ListLoad<TaskList> loadTaskList(const DataFolder& folder, const Log& log, std::string_view name);
 
+    // Moves a list file that a load refused out of the way, to "<name>.save.damaged-N", so that
+    // what replaces it loses nothing; logs the file, the fault and where it went. False when it
+    // could not be moved (logged): the caller must then not write over it.
+    static bool keepDamagedAside(const DataFolder& folder, const Log& log, std::string_view name,
+                                 std::string_view fault);
+
     // Sum of the weights in list order (null entries weigh nothing), wrapping as 32-bit ints do.
     static std::int32_t calcTotalWeight(const ItemList& list);
 

@@ -169,4 +169,27 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     }
 }
 
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path, std::string& error) {
+    namespace fs = std::filesystem;
+    const auto isTaken = [](const fs::path& candidate) {
+        std::error_code ignored;
+        return fs::exists(fs::symlink_status(candidate, ignored));
+    };
+    fs::path target;
+    for (int n = 1; target.empty(); ++n) {
+        fs::path candidate = path;
+        candidate += ".damaged-" + std::to_string(n);
+        if (!isTaken(candidate)) {
+            target = std::move(candidate);
+        }
+    }
+    std::error_code code;
+    fs::rename(path, target, code);
+    if (code) {
+        error = code.message();
+        return std::nullopt;
+    }
+    return target;
+}
+
 } // namespace toad

@@ -12,7 +12,7 @@ class Log;
 
 // The game's persistent data folder: settings database, list files, analytics log.
 class DataFolder {
-public:
+  public:
     explicit DataFolder(std::filesystem::path root);
 
     // The platform's per-user folder for the game (SDL_GetPrefPath), created when missing.
@@ -24,7 +24,7 @@ public:
     // Removes temporary files left by writes that a crash interrupted.
     void removeStrayTemporaries(const Log& log) const;
 
-private:
+  private:
     std::filesystem::path m_root;
 };
 
@@ -35,6 +35,11 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 // Reads a whole file. Empty optional when it cannot be opened; `error` says why.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& error);
+
+// Moves a file that could not be read out of the way, keeping it whole for a later rescue:
+// "<path>.damaged-N" with the first N from 1 that names no file. Returns the new path, or an
+// empty optional with `error` set when the file could not be moved.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path, std::string& error);
 
 // The suffix marking the temporary files of writeFileAtomically.
 inline constexpr std::string_view kTemporarySuffix = ".tmp-write";

@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsDatabase.h"
 
+#include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
 
 #include <sqlite3.h>
@@ -288,20 +289,12 @@ std::optional<std::filesystem::path> SettingsDatabase::moveAside(std::string& er
         std::error_code ignored;
         return fs::exists(fs::symlink_status(path, ignored));
     };
-    fs::path target;
-    for (int n = 1; target.empty(); ++n) {
-        fs::path candidate = m_path;
-        candidate += ".damaged-" + std::to_string(n);
-        if (!isTaken(candidate)) {
-            target = std::move(candidate);
-        }
-    }
-    std::error_code code;
-    fs::rename(m_path, target, code);
-    if (code) {
-        error = code.message();
+    std::optional<fs::path> kept = toad::moveAside(m_path, error);
+    if (!kept) {
         return std::nullopt;
     }
+    const fs::path& target = *kept;
+    std::error_code code;
     // The write-ahead log holds part of the damaged file's content: it goes with it, under the name
     // SQLite looks for next to the kept file.
     for (const char* suffix : {"-wal", "-shm"}) {

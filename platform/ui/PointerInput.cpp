@@ -59,12 +59,11 @@ Button* worldButtonAt(const Scene& scene, Vec2 canvasPoint) {
     int foundOrder = 0;
     for (Component* c : scene.stepList(kStepDraw)) {
         const auto* shape = dynamic_cast<const Shape*>(c);
-        if (shape == nullptr || !shape->isActive() || (found != nullptr && shape->order < foundOrder) ||
-            !shape->contains(world)) {
+        if (shape == nullptr || !shape->isActive() || (found != nullptr && shape->order < foundOrder)) {
             continue;
         }
-        if (Button* button = shape->object().getComponentInParent<Button>();
-            button != nullptr && button->isActive()) {
+        Button* button = shape->object().getComponentInParent<Button>();
+        if (button != nullptr && button->isActive() && shape->contains(world)) {
             found = button;
             foundOrder = shape->order;
         }
