@@ -1,0 +1,140 @@
+// The run scene in English and Russian: the first launch, the stored language, the menu's
+// language control and the choice kept across restarts.
+
+#include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace toad {
+namespace {
+
+using nlohmann::json;
+using testing::runToad;
+using testing::storedInt;
+using testing::TempFolder;
+using testing::TestEngine;
+
+struct Translated {
+    const char* id;
+    const char* english;
+    const char* russian;
+};
+
+// Labels of the menu, the HUD, the death screen, the popup and the wind hint.
+const Translated kLabels[] = {
+    {"titleLabel", "TOAD DUNES", "ЖАБЬИ ДЮНЫ"},
+    {"playText", "PLAY", "ИГРАТЬ"},
+    {"levelTitle", "TOAD LEVEL", "УРОВЕНЬ ЖАБЫ"},
+    {"scoreCaption", "SCORE", "ОЧКИ"},
+    {"speedCaption", "SPEED", "СКОРОСТЬ"},
+    {"jumpText", "JUMP", "ПРЫГ"},
+    {"deathTitle", "OUT OF LIVES", "ЖИЗНИ КОНЧИЛИСЬ"},
+    {"restartText", "RESTART", "ЗАНОВО"},
+    {"popupOkText", "OK", "ОК"},
+    {"windHintCloseText", "Got it", "Понятно"},
+};
+
+// The label's text as the dump of a headless run shows it.
+std::optional<std::string> dumpedText(const json& objects, const std::string& id) {
+    for (const auto& o : objects) {
+        if (o.value("id", "") == id) {
+            for (const auto& c : o["components"]) {
+                if (c["type"] == "Label") {
+                    return c["fields"]["text"].get<std::string>();
+                }
+            }
+        }
+        if (auto found = dumpedText(o["children"], id)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+json headlessDump(const std::filesystem::path& dir, const std::string& input = "") {
+    std::vector<std::string> args{"--headless",
+                                  "--frames",
+                                  "20",
+                                  "--data-dir",
+                                  (dir / "data").string(),
+                                  "--dump-scene",
+                                  (dir / "scene.json").string()};
+    if (!input.empty()) {
+        std::ofstream(dir / "input.txt") << input;
+        args.insert(args.end(), {"--input", (dir / "input.txt").string()});
+    }
+    const auto run = runToad(args);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return json::parse(testing::readText(dir / "scene.json"));
+}
+
+TEST(LanguagePlaythrough, AFirstLaunchIsInEnglishAndStoresIt) {
+    TempFolder dir;
+    const json dump = headlessDump(dir.path());
+    EXPECT_EQ(storedInt(dir.path() / "data" / "settings.db", "Language"), 0);
+    for (const auto& label : kLabels) {
+        EXPECT_EQ(dumpedText(dump["objects"], label.id), label.english) << label.id;
+    }
+}
+
+// Every screen of the run scene shown, with the language stored before the scene loads.
+TEST(LanguagePlaythrough, OnlyAStoredOneShowsRussianOnEveryScreen) {
+    const std::optional<int> stored[] = {std::nullopt, 0, 1, 2};
+    for (const auto& language : stored) {
+        TempFolder data;
+        if (language) {
+            TestEngine(1, data.path()).settings().setInt("Language", *language);
+        }
+        TestEngine t(1, data.path());
+        t.loadScene("Main");
+        t.step();
+        t.component<Button>("PlayButton").tap();
+        for (const char* screen : {"deathScreen", "popupPanel", "windHintPanel"}) {
+            t.object(screen).setActive(true);
+        }
+        t.step();
+        const bool russian = language == 1;
+        for (const auto& label : kLabels) {
+            EXPECT_EQ(t.component<Label>(label.id).text, russian ? label.russian : label.english)
+                << label.id << " with Language " << language.value_or(-1);
+        }
+        const std::string tagline = t.component<Label>("subtitleLabel").text;
+        EXPECT_FALSE(tagline.empty());
+        // Russian is written in Cyrillic, whose letters all take two bytes in UTF-8 and start with 0xD0 or
+        // 0xD1.
+        EXPECT_EQ(tagline.find('\xD0') != std::string::npos || tagline.find('\xD1') != std::string::npos,
+                  russian)
+            << tagline;
+    }
+}
+
+TEST(LanguagePlaythrough, TheMenusLanguageControlSwitchesAtOnceAndTheChoiceOutlastsARestart) {
+    TempFolder dir;
+    const auto database = dir.path() / "data" / "settings.db";
+    json dump = headlessDump(dir.path(), "5 tap RussianButton\n");
+    EXPECT_EQ(storedInt(database, "Language"), 1);
+    EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "ЖАБЬИ ДЮНЫ");
+    EXPECT_EQ(dumpedText(dump["objects"], "russianButtonText"), "✓ Русский");
+    EXPECT_EQ(dumpedText(dump["objects"], "deathTitle"), "ЖИЗНИ КОНЧИЛИСЬ"); // hidden labels follow too
+
+    dump = headlessDump(dir.path());
+    EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "ЖАБЬИ ДЮНЫ");
+
+    dump = headlessDump(dir.path(), "5 tap EnglishButton\n");
+    EXPECT_EQ(storedInt(database, "Language"), 0);
+    EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "TOAD DUNES");
+    EXPECT_EQ(dumpedText(dump["objects"], "englishButtonText"), "✓ English");
+}
+
+} // namespace
+} // namespace toad
