@@ -20,7 +20,8 @@ using testing::TestEngine;
 
 // The run scene's HUD part around a toad that stands still: the toad is wired the way the run
 // scene wires it, but has no body, so nothing moves unless a test moves it.
-constexpr const char* kHudScene = R"({"include": ["parts/MainHud.json"], "objects": [
+constexpr const char* kHudScene =
+    R"({"include": ["parts/MainHud.json", "parts/MainHints.json", "parts/MainLanguage.json"], "objects": [
   {"id": "sceneCam", "components": [{"type": "VirtualCamera"}]},
   {"id": "gameCam", "active": false, "components": [{"type": "VirtualCamera"}]},
   {"id": "toad", "tag": "Player", "components": [
