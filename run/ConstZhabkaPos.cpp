@@ -1,5 +1,8 @@
 #include "run/ConstZhabkaPos.h"
 
+#include "encounters/Boss.h"
+#include "encounters/NPCManager.h"
+#include "encounters/Pepe.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody2D.h"
 #include "run/ZhCamTarget.h"
@@ -11,6 +14,7 @@ TOAD_COMPONENT(ConstZhabkaPos) {
     t.field("ZH", &ConstZhabkaPos::ZH);
     t.field("cam_target", &ConstZhabkaPos::cam_target);
     t.field("ded", &ConstZhabkaPos::ded);
+    t.field("pep", &ConstZhabkaPos::pep);
     t.field("offset", &ConstZhabkaPos::offset);
     t.field("speed", &ConstZhabkaPos::speed);
 
@@ -22,7 +26,19 @@ void ConstZhabkaPos::onCreate() {
     ZH.reset(scene().findWithTag("Player"));
 }
 
+Pepe* ConstZhabkaPos::fightingPepe() {
+    if (!pep && ZH) {
+        const NPCManager* characters = ZH->getComponent<NPCManager>();
+        Boss* met = characters != nullptr ? characters->spawnedPepe.get() : nullptr;
+        pep.reset(met != nullptr ? met->object().getComponent<Pepe>() : nullptr);
+    }
+    return pep.get();
+}
+
 void ConstZhabkaPos::UpdateZhPos() {
+    if (Pepe* boss = fightingPepe()) {
+        boss->is_in_wind = true;
+    }
     if (!cam_target || !ZHB || !ZH || !ded) {
         return;
     }

@@ -1,7 +1,10 @@
 #include "run/TileInfo.h"
 
+#include "encounters/NPCManager.h"
 #include "platform/core/Scene.h"
 #include "run/TileGenerator.h"
+
+#include <cmath>
 
 namespace toad {
 
@@ -22,9 +25,11 @@ void TileInfo::onFrame() {
         return;
     }
     removeWhenFarBehind();
-    // The place report belongs here: the toad's character manager keeps the biome name of the
-    // tile whose midpoint is horizontally nearest to the toad, and starts the boss fights by it.
-    // The dunes ride on without it until the characters come to the run.
+    // The toad's character manager keeps the biome name of the tile whose midpoint is
+    // horizontally nearest to the toad, and starts and ends the boss fights by it.
+    if (auto* characters = ZH->getComponent<NPCManager>()) {
+        characters->reportTile(std::abs(ZH->position().x - object().position().x), biome_name, endPoint().x);
+    }
 }
 
 void TileInfo::removeWhenFarBehind() {

@@ -1,0 +1,7 @@
+#include "encounters/BossManager.h"
+
+namespace toad {
+
+TOAD_COMPONENT(BossManager) {}
+
+} // namespace toad
