@@ -94,8 +94,9 @@ void Dialog::reportSceneFaults(std::vector<std::string>& faults) const {
     }
     if (object().name() == kAltarName &&
         (sequences.size() < kAltarSequences || lineCount(kAltarSequences - 1) < kAltarLines)) {
-        faults.push_back(object().path() +
-                         ": the altar's dialogue needs a fourth line in its second sequence for the prayer's result");
+        faults.push_back(
+            object().path() +
+            ": the altar's dialogue needs a fourth line in its second sequence for the prayer's result");
     }
 }
 
@@ -119,8 +120,8 @@ void Dialog::reportFollowUpFault(int n, int follow, const char* field, bool choi
         return;
     }
     if (!hasSequence(follow)) {
-        faults.push_back(where + std::to_string(follow) + " points past the " + std::to_string(sequences.size()) +
-                         " sequences");
+        faults.push_back(where + std::to_string(follow) + " points past the " +
+                         std::to_string(sequences.size()) + " sequences");
         return;
     }
     if (choice && lineCount(follow) < 2) {

@@ -26,7 +26,9 @@ class Dialog : public Component {
     bool hasSequence(int n) const { return n >= 0 && n < static_cast<int>(sequences.size()); }
     // Line `i` of sequence `n` in the player's language; event lines are the same in every one.
     std::string line(int n, int i) const;
-    int lineCount(int n) const { return static_cast<int>(sequences[static_cast<std::size_t>(n)].replicas.size()); }
+    int lineCount(int n) const {
+        return static_cast<int>(sequences[static_cast<std::size_t>(n)].replicas.size());
+    }
     // Replaces a line in both languages; false when the dialogue has no such line.
     bool setLine(int n, int i, std::string english, std::string russian);
     // The dialogue as the log shows it when the character appears.
@@ -38,7 +40,8 @@ class Dialog : public Component {
   private:
     std::string sequenceName(int n) const;
     void reportSequenceFaults(int n, std::vector<std::string>& faults) const;
-    void reportFollowUpFault(int n, int follow, const char* field, bool choice, std::vector<std::string>& faults) const;
+    void reportFollowUpFault(int n, int follow, const char* field, bool choice,
+                             std::vector<std::string>& faults) const;
     void reportLineFaults(int n, std::vector<std::string>& faults) const;
 };
 

@@ -138,8 +138,8 @@ void DialogCore::FinishSequence() {
     const int second = sequence.secondSequence;
     if (!npc->hasSequence(first) || !npc->hasSequence(second) || npc->lineCount(first) == 0 ||
         npc->lineCount(second) == 0) {
-        endOnFault("offers a choice between sequences " + std::to_string(first) + " and " + std::to_string(second) +
-                   " it does not have");
+        endOnFault("offers a choice between sequences " + std::to_string(first) + " and " +
+                   std::to_string(second) + " it does not have");
         return;
     }
     DisplaySequence(npc->line(first, 0), npc->line(second, 0));

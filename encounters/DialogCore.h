@@ -22,7 +22,7 @@ class DialogCore : public Component {
     Ref<Label> text2;
     ObjectRef regularGM;  // the speech panel
     ObjectRef sequenceGM; // the choice panel
-    Event onStartEvent; // "onStart" in scene data; the name of the start step in code
+    Event onStartEvent;   // "onStart" in scene data; the name of the start step in code
     Event onEnd;
     Ref<Dialog> npc; // the running dialogue, kept after it ends
     int activeSequence = 0;

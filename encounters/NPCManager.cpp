@@ -123,8 +123,9 @@ void NPCManager::follow(Fight& fight, const Ref<Boss>& boss, void (Boss::*start)
     }
     if (!boss) {
         if (oldPlace != place) {
-            log().warning("The toad rides into the " + place + " stretch, but no boss of that name stands on the "
-                                                               "dunes: the fight does not start");
+            log().warning("The toad rides into the " + place +
+                          " stretch, but no boss of that name stands on the "
+                          "dunes: the fight does not start");
         }
         return;
     }
@@ -155,8 +156,8 @@ std::string NPCManager::prayerResult(int prayers) const {
         return "You need to pray " + std::to_string(needToPray - prayers) +
                " more times to get the God's of the space stamp";
     }
-    return "You already have the God's of the space stamp, and in total you prayed " + std::to_string(prayers) +
-           " times";
+    return "You already have the God's of the space stamp, and in total you prayed " +
+           std::to_string(prayers) + " times";
 }
 
 std::string NPCManager::prayerResultRu(int prayers) const {

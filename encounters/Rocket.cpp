@@ -31,7 +31,8 @@ float Rocket::misalignment() const {
     }
     const Quat a = ZHB->rotation().normalized();
     const Quat b = rocket->rotation().normalized();
-    const double dot = std::abs(double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w);
+    const double dot =
+        std::abs(double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w);
     const double degrees = 2.0 * std::acos(std::min(dot, 1.0)) * 180.0 / std::numbers::pi;
     // Measured to a ten-thousandth of a degree, so a rocket met at exactly the limit is a miss
     // whatever the rounding of the rotations on the way.

@@ -72,7 +72,16 @@ void TextAnimation::onCreate() {
     m_label = object().getComponent<Label>();
 }
 
-void TextAnimation::StartAnimation(std::optional<std::string> newText, float newCharTime, const std::string& sound) {
+void TextAnimation::onStart() {
+    // A label shown for the first time to type a given text (a dialogue line) keeps that text;
+    // only a label left to itself types out its own.
+    if (!anim) {
+        StartAnimation(std::nullopt, kStartCharTime, kDefaultSound);
+    }
+}
+
+void TextAnimation::StartAnimation(std::optional<std::string> newText, float newCharTime,
+                                   const std::string& sound) {
     charSound = sound;
     charTime = newCharTime;
     lastSound = 0;

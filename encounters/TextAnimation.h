@@ -28,7 +28,7 @@ class TextAnimation : public Component {
     const std::string& fullText() const { return text; }
 
     void onCreate() override;
-    void onStart() override { StartAnimation(std::nullopt, kStartCharTime, kDefaultSound); }
+    void onStart() override;
     void onFrame() override;
 
   private:

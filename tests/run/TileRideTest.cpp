@@ -1,6 +1,7 @@
 // The generated dunes in the run scene itself, with the real toad and camera: how far ahead the
 // dunes reach, where they start, and that the toad rides every tile without losing the ground.
 
+#include "encounters/NPCManager.h"
 #include "platform/core/Scene.h"
 #include "platform/settings/Settings.h"
 #include "run/Score.h"
@@ -68,6 +69,7 @@ TEST_F(TileRideTest, TheToadRidesEveryTileWithoutLosingTheGround) {
         run.loadScene("Main");
         auto& g = *run.scene().findById("tileGenerator")->getComponent<TileGenerator>();
         auto& toad = run.component<ZhabaController>("toad");
+        run.component<NPCManager>("toad").NPCs.clear(); // no one on the dunes stops the ride to talk
         run.step();
         for (const Biom& biom : g.bioms) {
             g.GenTile(biom.start_tile.get());

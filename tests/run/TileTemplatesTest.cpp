@@ -28,13 +28,6 @@ using testing::TestEngine;
 constexpr int kDuneLayer = 8;
 constexpr int kMountainLayer = 11;
 
-// The part file with the pickups it copies and the little of the run scene it refers to: the
-// toad, its score and controller.
-constexpr const char* kTilesScene =
-    R"({"include": ["parts/MainPickups.json", "parts/MainTiles.json"], "objects": [
-  {"id": "toad", "tag": "Player", "components": [{"type": "Score", "fields": {"target": "@toad"}},
-    {"type": "ZhabaController"}]}]})";
-
 void forEachInTree(Object& root, const std::function<void(Object&)>& fn) {
     fn(root);
     for (Object* child : root.children()) {
@@ -61,7 +54,7 @@ std::pair<std::string, std::string> lookOf(Object& tile) {
 
 class TileTemplatesTest : public ::testing::Test {
   protected:
-    TileTemplatesTest() { t.load(kTilesScene); }
+    TileTemplatesTest() { t.loadScene("Main"); }
     TileGenerator& gen() { return *t.scene().findById("tileGenerator")->getComponent<TileGenerator>(); }
     // Every template a biome lays: its regular tiles and its start and end tiles.
     std::vector<Object*> templatesOf(const Biom& biom) {
