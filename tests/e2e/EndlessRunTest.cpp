@@ -2,6 +2,7 @@
 // without piling up, the toad passes from biome to biome, picks up coins, and a short journey
 // ends in the target city.
 
+#include "encounters/NPCManager.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -101,6 +102,7 @@ TEST(EndlessRun, TwoMinutesOfRidingKeepTheDunesBoundedAndPassFromBiomeToBiome) {
     t.settings().setInt("tutorial_wind", 1); // has seen the wind hint, which would pause the ride
     t.settings().setInt("DistanceToTargetCity", 1000000);
     t.loadScene("Main");
+    t.component<NPCManager>("toad").NPCs.clear(); // nobody on the dunes stops the ride to talk
     ScriptedRun run(t.engine());
     startSurvivingRun(t.engine(), run);
     const TileGenerator* gen = t.scene().findComponent<TileGenerator>();
