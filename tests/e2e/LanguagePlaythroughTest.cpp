@@ -1,15 +1,21 @@
 // The run scene in English and Russian: the first launch, the stored language, the menu's
 // language control and the choice kept across restarts.
 
+#include "interface/RandomTextSelector.h"
+#include "interface/TextLocalization.h"
+#include "platform/core/Scene.h"
+#include "platform/files/GameFiles.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -134,6 +140,54 @@ TEST(LanguagePlaythrough, TheMenusLanguageControlSwitchesAtOnceAndTheChoiceOutla
     EXPECT_EQ(storedInt(database, "Language"), 0);
     EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "TOAD DUNES");
     EXPECT_EQ(dumpedText(dump["objects"], "englishButtonText"), "✓ English");
+}
+
+// The code points of a UTF-8 text.
+std::vector<std::uint32_t> codePoints(const std::string& text) {
+    std::vector<std::uint32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::uint32_t point = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k) {
+            point = point << 6 | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+        }
+        points.push_back(point);
+        i += static_cast<std::size_t>(length);
+    }
+    return points;
+}
+
+// Every letter of every Russian text of the run scene has its own glyph in both of the game's fonts,
+// so none is drawn as an empty box.
+TEST(LanguagePlaythrough, TheFontsDrawEveryLetterOfTheRussianTexts) {
+    TestEngine t;
+    t.loadScene("Main");
+    std::vector<std::string> russian;
+    t.scene().forEachComponent(true, [&](Component& c) {
+        if (auto* localization = dynamic_cast<TextLocalization*>(&c)) {
+            russian.push_back(localization->RU);
+        } else if (auto* selector = dynamic_cast<RandomTextSelector*>(&c)) {
+            russian.insert(russian.end(), selector->variationsRU.begin(), selector->variationsRU.end());
+        }
+    });
+    ASSERT_GT(russian.size(), 15u);
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        const auto path = GameFiles::besideExecutable().fonts() / file;
+        TTF_Font* font = TTF_OpenFont(path.c_str(), 20);
+        ASSERT_NE(font, nullptr) << path << ": " << TTF_GetError();
+        for (const auto& text : russian) {
+            for (std::uint32_t point : codePoints(text)) {
+                if (point != '\n') {
+                    EXPECT_TRUE(TTF_GlyphIsProvided32(font, point))
+                        << file << " lacks U+" << std::hex << point;
+                }
+            }
+        }
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
 }
 
 } // namespace
