@@ -1,5 +1,8 @@
 // Paints the game's pictures that are easier to make than to draw by hand: the moon's eight
-// phases, waxing from new to full and waning back. Usage: toad-pictures OUTPUT_FOLDER
+// phases, waxing from new to full and waning back, and the roster's toads, hats and lock marker.
+// Usage: toad-pictures OUTPUT_FOLDER
+
+#include "RosterPictures.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -72,5 +75,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return 0;
+    return paintRosterPictures(argv[1]) ? 0 : 1;
 }

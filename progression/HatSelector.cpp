@@ -1,0 +1,7 @@
+#include "progression/HatSelector.h"
+
+namespace toad {
+
+TOAD_COMPONENT(HatSelector) {}
+
+} // namespace toad

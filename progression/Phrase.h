@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/settings/Settings.h"
+#include "state/SettingsKeys.h"
+
+namespace toad {
+
+// A text the player reads that the code builds itself, in English and Russian. It is shown in
+// the stored display language, the same choice the localized labels follow.
+struct Phrase {
+    const char* en;
+    const char* ru;
+
+    const char* in(const Settings& s) const { return keys::language.get(s) == 1 ? ru : en; }
+};
+
+} // namespace toad

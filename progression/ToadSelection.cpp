@@ -1,0 +1,7 @@
+#include "progression/ToadSelection.h"
+
+namespace toad {
+
+TOAD_COMPONENT(ToadSelection) {}
+
+} // namespace toad

@@ -1,0 +1,202 @@
+#include "progression/ToadUnlockHandler.h"
+
+#include "interface/Popup.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
+#include "platform/render/VirtualCamera.h"
+#include "platform/ui/Label.h"
+#include "progression/Levels.h"
+#include "progression/Phrase.h"
+#include "progression/ZhabaSelector.h"
+#include "state/CoinCollector.h"
+#include "state/SettingsKeys.h"
+
+#include <algorithm>
+#include <string>
+
+namespace toad {
+
+TOAD_COMPONENT(ToadUnlockHandler) {
+    t.field("isLock", &ToadUnlockHandler::isLock);
+    t.field("upgrade_cost", &ToadUnlockHandler::upgrade_cost);
+    t.field("max_weight_lvl", &ToadUnlockHandler::max_weight_lvl);
+    t.field("toad_level", &ToadUnlockHandler::toad_level);
+    t.field("index", &ToadUnlockHandler::index);
+    t.field("coins_need", &ToadUnlockHandler::coins_need);
+    t.field("level_need", &ToadUnlockHandler::level_need);
+    t.field("coins", &ToadUnlockHandler::coins);
+    t.field("level", &ToadUnlockHandler::level);
+    t.field("locker", &ToadUnlockHandler::locker);
+    t.field("cam", &ToadUnlockHandler::cam);
+    t.field("staT", &ToadUnlockHandler::staT);
+    t.field("toad_level_text", &ToadUnlockHandler::toad_level_text);
+    t.field("upgrade_cost_text", &ToadUnlockHandler::upgrade_cost_text);
+    t.field("max_weight_text", &ToadUnlockHandler::max_weight_text);
+    t.field("ar1", &ToadUnlockHandler::ar1);
+    t.field("ar2", &ToadUnlockHandler::ar2);
+    t.op("TryUnlock", &ToadUnlockHandler::TryUnlock);
+    t.op("unlock", &ToadUnlockHandler::unlock);
+    t.op("tryUpgrade", &ToadUnlockHandler::tryUpgrade);
+    t.op("getUpgradeInfo", &ToadUnlockHandler::getUpgradeInfo);
+}
+
+namespace {
+
+// What the player lacks for a purchase shows in grey.
+constexpr Color kMissing{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kEnough{1, 1, 1, 1};
+
+constexpr Phrase kCoins{" coins", " монет"};
+constexpr Phrase kLevel{" level", " ур."};
+constexpr Phrase kToadLevel{"Level ", "Уровень "};
+constexpr Phrase kTopLevel{"max", "макс."};
+constexpr Phrase kCarries{"Carries ", "Несёт "};
+constexpr Phrase kKilograms{" kg", " кг"};
+constexpr Phrase kNowAtLevel{"Your toad is now at level ", "Твоя жаба теперь на уровне "};
+constexpr Phrase kMaxCarry{"Max carry weight: ", "Грузоподъёмность: "};
+constexpr Phrase kIfUpgraded{" if upgrade)", " после улучшения)"};
+constexpr Phrase kAtTop{" (max)", " (макс.)"};
+
+void show(const Ref<Label>& label, const std::string& text, Color colour) {
+    if (label) {
+        label->setText(text);
+        label->color = colour;
+    }
+}
+
+void show(const Ref<Label>& label, const std::string& text) {
+    if (label) {
+        label->setText(text);
+    }
+}
+
+} // namespace
+
+void ToadUnlockHandler::onCreate() {
+    zh.reset(scene().findWithTag("Player"));
+    const auto key = keys::toadLevel(index);
+    key.initialise(settings(), 1);
+    toad_level = key.get(settings());
+    // A save edited by hand (or a table shortened since) may name a level the tables lack.
+    const int top = std::max(1, highestLevel());
+    if (toad_level < 1 || toad_level > top) {
+        log().info(key.name() + " holds " + std::to_string(toad_level) + ", outside levels 1 to " +
+                   std::to_string(top) + " of toad " + std::to_string(index) + "; it counts as " +
+                   std::to_string(std::clamp(toad_level, 1, top)));
+        toad_level = std::clamp(toad_level, 1, top);
+    }
+}
+
+void ToadUnlockHandler::onFrame() {
+    refreshLabels();
+}
+
+CoinCollector* ToadUnlockHandler::wallet() const {
+    return zh ? zh->getComponent<CoinCollector>() : nullptr;
+}
+
+int ToadUnlockHandler::playerLevel() const {
+    const Levels* levels = zh ? zh->getComponent<Levels>() : nullptr;
+    return levels ? levels->level : 0;
+}
+
+ZhabaSelector* ToadUnlockHandler::selector() const {
+    Object* holder = scene().findWithTag("ZhSelect");
+    return holder ? holder->getComponent<ZhabaSelector>() : nullptr;
+}
+
+int ToadUnlockHandler::weightAt(int lvl) const {
+    if (max_weight_lvl.empty()) {
+        return 0;
+    }
+    return max_weight_lvl[static_cast<std::size_t>(
+        std::clamp(lvl, 0, static_cast<int>(max_weight_lvl.size()) - 1))];
+}
+
+int ToadUnlockHandler::maxWeight() const {
+    return weightAt(toad_level);
+}
+
+void ToadUnlockHandler::TryUnlock() {
+    CoinCollector* purse = wallet();
+    ZhabaSelector* roster = selector();
+    // An owned toad is never sold twice.
+    if (purse == nullptr || roster == nullptr || !roster->isLocked(index)) {
+        return;
+    }
+    if (purse->coins < coins_need || playerLevel() < level_need) {
+        return;
+    }
+    unlock();
+    purse->AddCoins(-coins_need);
+}
+
+void ToadUnlockHandler::unlock() {
+    log().info("FA");
+    if (ZhabaSelector* roster = selector()) {
+        roster->UnlockToad(index);
+    }
+}
+
+void ToadUnlockHandler::tryUpgrade() {
+    CoinCollector* purse = wallet();
+    if (purse == nullptr || toad_level >= highestLevel()) {
+        return;
+    }
+    const int price = upgrade_cost[static_cast<std::size_t>(toad_level + 1)];
+    if (purse->coins < price) {
+        return;
+    }
+    purse->AddCoins(-price);
+    ++toad_level;
+    keys::toadLevel(index).set(settings(), toad_level);
+}
+
+void ToadUnlockHandler::getUpgradeInfo() {
+    Object* holder = scene().findWithTag("Popup");
+    Popup* popup = holder ? holder->getComponent<Popup>() : nullptr;
+    if (popup == nullptr) {
+        return;
+    }
+    const Settings& s = settings();
+    std::string description = kMaxCarry.in(s) + std::to_string(maxWeight());
+    if (toad_level < highestLevel()) {
+        description += " (+" + std::to_string(weightAt(toad_level + 1) - maxWeight()) + kIfUpgraded.in(s);
+    } else {
+        description += kAtTop.in(s);
+    }
+    popup->show(kNowAtLevel.in(s) + std::to_string(toad_level), description + "\n");
+}
+
+void ToadUnlockHandler::refreshLabels() const {
+    const Settings& s = settings();
+    const CoinCollector* purse = wallet();
+    const int balance = purse ? purse->coins : 0;
+    show(coins, std::to_string(balance) + " / " + std::to_string(coins_need) + kCoins.in(s),
+         balance < coins_need ? kMissing : kEnough);
+    const int playerLvl = playerLevel();
+    show(level, std::to_string(playerLvl) + " / " + std::to_string(level_need) + kLevel.in(s),
+         playerLvl < level_need ? kMissing : kEnough);
+    show(toad_level_text, kToadLevel.in(s) + std::to_string(toad_level));
+    show(upgrade_cost_text, toad_level < highestLevel()
+                                ? std::to_string(upgrade_cost[static_cast<std::size_t>(toad_level + 1)])
+                                : std::string(kTopLevel.in(s)));
+    show(max_weight_text, kCarries.in(s) + std::to_string(maxWeight()) + kKilograms.in(s));
+}
+
+void ToadUnlockHandler::reportSceneFaults(std::vector<std::string>& faults) const {
+    const std::string where = object().path() + ": toad " + std::to_string(index) + ": ";
+    if (upgrade_cost.size() < 2) {
+        faults.push_back(where +
+                         "upgrade_cost needs entries up to level 1 at least (its length minus 1 is the "
+                         "highest level), it has " +
+                         std::to_string(upgrade_cost.size()));
+    }
+    if (max_weight_lvl.size() < upgrade_cost.size()) {
+        faults.push_back(where + "max_weight_lvl has " + std::to_string(max_weight_lvl.size()) +
+                         " entries, shorter than upgrade_cost's " + std::to_string(upgrade_cost.size()) +
+                         ": level " + std::to_string(highestLevel()) + " can be reached");
+    }
+}
+
+} // namespace toad
