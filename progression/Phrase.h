@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/settings/Settings.h"
-#include "state/SettingsKeys.h"
+#include "interface/TextLocalization.h"
 
 namespace toad {
 
@@ -11,7 +10,7 @@ struct Phrase {
     const char* en;
     const char* ru;
 
-    const char* in(const Settings& s) const { return keys::language.get(s) == 1 ? ru : en; }
+    const char* in(const Settings& s) const { return TextLocalization::showsRussian(s) ? ru : en; }
 };
 
 } // namespace toad

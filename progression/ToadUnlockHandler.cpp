@@ -120,8 +120,8 @@ int ToadUnlockHandler::maxWeight() const {
 void ToadUnlockHandler::TryUnlock() {
     CoinCollector* purse = wallet();
     ZhabaSelector* roster = selector();
-    // An owned toad is never sold twice.
-    if (purse == nullptr || roster == nullptr || !roster->isLocked(index)) {
+    // An owned toad is never sold twice, and the Wednesday toad not at all.
+    if (purse == nullptr || roster == nullptr || !roster->isLocked(index) || !roster->isForSale(index)) {
         return;
     }
     if (purse->coins < coins_need || playerLevel() < level_need) {

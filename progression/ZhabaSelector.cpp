@@ -169,7 +169,7 @@ void ZhabaSelector::showViewedControls() const {
         selectControl->interactable = !locked;
     }
     for (const ObjectRef& o : lockedOnly) {
-        setShown(o, locked);
+        setShown(o, locked && isForSale(viewN));
     }
 }
 

@@ -29,7 +29,7 @@ class ZhabaSelector : public Component {
     ObjectRef hatNET;             // shown while no hat is worn
     std::vector<Ref<ToadUnlockHandler>> toads;
     // The controls that act on the viewed toad: select works only on an unlocked one, and the
-    // `lockedOnly` objects (the unlock control, the cover over select) show while it is locked.
+    // `lockedOnly` objects (the unlock control over select) show while it is locked and for sale.
     Ref<Button> selectControl;
     std::vector<ObjectRef> lockedOnly;
 
@@ -50,6 +50,8 @@ class ZhabaSelector : public Component {
     void SelectViewed();
 
     bool isLocked(int j) const;
+    // The Wednesday toad is never sold: it comes with the day.
+    bool isForSale(int j) const { return j != kWednesdayToad; }
     bool setUpFinished() const { return fin_setup; }
 
     void onStart() override;

@@ -14,19 +14,34 @@ TOAD_COMPONENT(ZhabaSoul) {
     t.field("auto_start", &ZhabaSoul::auto_start);
     t.op("selectToad", &ZhabaSoul::selectToad);
     t.op("selectHat", &ZhabaSoul::selectHat);
-    t.op("ShowStored", &ZhabaSoul::ShowStored);
 }
 
 void ZhabaSoul::onStart() {
     if (auto_start) {
-        ShowStored();
+        showStored();
     }
 }
 
-void ZhabaSoul::ShowStored() {
-    selectToad(keys::selectedToad.get(settings()));
-    // A figure shown on its own reads an absent hat as hat 0; the selector stores -1 at once.
-    selectHat(keys::selectedHat.exists(settings()) ? keys::selectedHat.get(settings()) : 0);
+// The choice can change after this figure started (the selector's set-up, the selection
+// screen), so a figure on its own keeps up with what is stored.
+void ZhabaSoul::onFrame() {
+    if (auto_start && (storedToad() != selected_toad || storedHat() != m_shownHat)) {
+        showStored();
+    }
+}
+
+int ZhabaSoul::storedToad() const {
+    return keys::selectedToad.get(settings());
+}
+
+// Read on its own, an absent hat is hat 0; the selector's set-up stores -1 at once.
+int ZhabaSoul::storedHat() const {
+    return keys::selectedHat.exists(settings()) ? keys::selectedHat.get(settings()) : 0;
+}
+
+void ZhabaSoul::showStored() {
+    selectToad(storedToad());
+    selectHat(storedHat());
 }
 
 void ZhabaSoul::selectToad(int id) {
@@ -35,6 +50,7 @@ void ZhabaSoul::selectToad(int id) {
 }
 
 void ZhabaSoul::selectHat(int id) {
+    m_shownHat = id;
     if (selected_toad < 0 || static_cast<std::size_t>(selected_toad) >= souls.size() ||
         !souls[selected_toad]) {
         return;

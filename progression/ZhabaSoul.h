@@ -6,9 +6,9 @@
 
 namespace toad {
 
-// Shows the figure of one toad of the roster with its hat: the riding toad's look, and the
-// figure on the menu. Driven by the toad selector, or with `auto_start` on its own from the
-// stored choice.
+// Shows the figure of one toad of the roster with its hat: the riding toad's look, driven by the
+// toad selector, and the figure on the menu, which with `auto_start` follows the stored choice on
+// its own.
 class ZhabaSoul : public Component {
   public:
     int selected_toad = 0;
@@ -19,12 +19,17 @@ class ZhabaSoul : public Component {
     void selectToad(int id);
     // Shows hat `id` only on the figure shown; -1: none.
     void selectHat(int id);
-    // Shows the stored toad and hat: what `auto_start` does when the object starts, and what a
-    // screen that changed the choice calls to bring this figure up to date.
-    void ShowStored();
 
     void onStart() override;
+    void onFrame() override;
     void reportSceneFaults(std::vector<std::string>& faults) const override;
+
+  private:
+    int storedToad() const;
+    int storedHat() const;
+    void showStored();
+
+    int m_shownHat = -1;
 };
 
 } // namespace toad
