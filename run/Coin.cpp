@@ -1,5 +1,6 @@
 #include "run/Coin.h"
 
+#include "interface/AudioManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody2D.h"
 #include "state/CoinCollector.h"
@@ -25,6 +26,7 @@ void Coin::onTriggerEnter(Collider& other) {
 }
 
 void Coin::Collect() {
+    AudioManager::playEffect("coin");
     auto* body = object().getComponent<RigidBody2D>();
     if (body == nullptr) {
         body = &object().addComponent<RigidBody2D>();

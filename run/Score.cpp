@@ -1,5 +1,6 @@
 #include "run/Score.h"
 
+#include "interface/AudioManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody2D.h"
@@ -94,6 +95,9 @@ void Score::refreshTexts() {
 }
 
 void Score::AddScore(int i, const std::string& comment) {
+    if (comment != "jump") {
+        AudioManager::playEffect("flip");
+    }
     score += i;
     addRow(i, comment);
     launchFlyingNumber(i);

@@ -1,5 +1,6 @@
 #include "run/Water.h"
 
+#include "interface/AudioManager.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "run/ZhabaController.h"
@@ -14,8 +15,24 @@ void Water::onStart() {
     PL.reset(scene().findWithTag("Player"));
 }
 
+bool Water::isToad(const Collider& other) const {
+    return PL && &other.object() == PL.get();
+}
+
+void Water::onTriggerEnter(Collider& other) {
+    if (isToad(other)) {
+        AudioManager::playEffect("water_in");
+    }
+}
+
+void Water::onTriggerLeave(Collider& other) {
+    if (isToad(other)) {
+        AudioManager::playEffect("water_out");
+    }
+}
+
 void Water::onTriggerStay(Collider& other) {
-    if (!PL || &other.object() != PL.get()) {
+    if (!isToad(other)) {
         return;
     }
     if (auto* zh = PL->getComponent<ZhabaController>()) {

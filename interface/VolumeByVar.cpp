@@ -1,0 +1,7 @@
+#include "interface/VolumeByVar.h"
+
+namespace toad {
+
+TOAD_COMPONENT(VolumeByVar) {}
+
+} // namespace toad
