@@ -12,9 +12,9 @@ TOAD_COMPONENT(AudioManager) {
     t.field("m_backgroundMusicList", &AudioManager::m_backgroundMusicList);
     t.field("m_sfxList", &AudioManager::m_sfxList);
     t.op("PlayMusic", static_cast<void (AudioManager::*)(const std::string&)>(&AudioManager::PlayMusic));
-    t.op("PlayMusicById", static_cast<void (AudioManager::*)(int)>(&AudioManager::PlayMusic));
+    t.op("PlayMusic", static_cast<void (AudioManager::*)(int)>(&AudioManager::PlayMusic));
     t.op("PlaySFX", static_cast<void (AudioManager::*)(const std::string&)>(&AudioManager::PlaySFX));
-    t.op("PlaySFXById", static_cast<void (AudioManager::*)(int)>(&AudioManager::PlaySFX));
+    t.op("PlaySFX", static_cast<void (AudioManager::*)(int)>(&AudioManager::PlaySFX));
     t.op("PlayNextMusicTrack", &AudioManager::PlayNextMusicTrack);
     t.op("ClearCurrentPrevMusic", &AudioManager::ClearCurrentPrevMusic);
 }
@@ -138,8 +138,14 @@ void AudioManager::PlayNextMusicTrack() {
     if (current == nullptr) {
         return;
     }
+    // The new track takes its source back from a fade-out still running on it, and a cut brings
+    // it in at its own volume, not at whatever that fade had left.
+    ++current->fadeGeneration;
     if (current->m_audioSource) {
         current->m_audioSource->play();
+        if (!current->m_fade) {
+            current->m_audioSource->setVolume(current->m_volume);
+        }
     }
     AudioData* previous = track(m_prevMusic);
     const bool previousPlays = previous != nullptr && previous->m_audioSource;

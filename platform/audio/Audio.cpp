@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,33 @@ bool openDevice() {
     return true;
 }
 
+float boundedPitch(float pitch) {
+    return std::isfinite(pitch) ? std::clamp(pitch, Audio::kMinPitch, Audio::kMaxPitch) : 1.0f;
+}
+
+// The length of a sound file read from its own header and stream, for runs without a device,
+// where the mixer cannot load it.
+double secondsInFile(const std::filesystem::path& path) {
+    if (path.extension() == ".ogg") {
+        OggVorbis_File file;
+        if (ov_fopen(path.string().c_str(), &file) != 0) {
+            return 0;
+        }
+        const double seconds = ov_time_total(&file, -1);
+        ov_clear(&file);
+        return seconds > 0 ? seconds : 0;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &bytes) == nullptr) {
+        return 0;
+    }
+    SDL_FreeWAV(buffer);
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    return frameBytes > 0 && spec.freq > 0 ? static_cast<double>(bytes / frameBytes) / spec.freq : 0.0;
+}
+
 } // namespace
 
 struct Audio::Clip {
@@ -68,6 +96,8 @@ struct Audio::Impl {
     std::uint64_t nextSerial = 1;
     // Keyed by file name and pitch in thousandths; a null entry remembers a file that failed.
     std::map<std::pair<std::string, int>, std::unique_ptr<Clip>> clips;
+    // Lengths of clip files at pitch 1, measured without a device.
+    std::map<std::string, double> fileSeconds;
 
     Impl(const Log& l, std::filesystem::path f) : log(l), folder(std::move(f)) {}
 
@@ -225,13 +255,28 @@ const Audio::Clip* Audio::clip(std::string_view name, float pitch) {
     if (!m_impl->open || name.empty()) {
         return nullptr;
     }
-    const float bounded = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f;
-    const int steps = static_cast<int>(std::lround(bounded * kPitchSteps));
+    const int steps = static_cast<int>(std::lround(boundedPitch(pitch) * kPitchSteps));
     return m_impl->find(std::string(name), steps);
 }
 
 double Audio::lengthOf(const Clip& clip) {
     return clip.seconds;
+}
+
+double Audio::clipSeconds(std::string_view name, float pitch) {
+    if (name.empty()) {
+        return 0;
+    }
+    if (m_impl->open) {
+        const Clip* c = clip(name, pitch);
+        return c != nullptr ? c->seconds : 0.0;
+    }
+    const std::string key(name);
+    auto it = m_impl->fileSeconds.find(key);
+    if (it == m_impl->fileSeconds.end()) {
+        it = m_impl->fileSeconds.emplace(key, secondsInFile(m_impl->folder / key)).first;
+    }
+    return it->second / boundedPitch(pitch);
 }
 
 Audio::Voice Audio::play(const Clip& clip, float volume, bool loop) {

@@ -49,6 +49,9 @@ class Audio {
     const Clip* clip(std::string_view name, float pitch = 1.0f);
     // Seconds the clip lasts when played.
     static double lengthOf(const Clip& clip);
+    // Seconds the clip `name` lasts at `pitch`, with or without a device (headless runs keep
+    // the state of their sounds as a window would); 0 when the file is missing or unreadable.
+    double clipSeconds(std::string_view name, float pitch);
 
     // Plays a clip from its start at `volume` (clamped to [0, 1]), looping until stopped or once.
     Voice play(const Clip& clip, float volume, bool loop);

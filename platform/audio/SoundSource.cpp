@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,8 @@ TOAD_COMPONENT(SoundSource) {
     t.field("pitch", &SoundSource::pitch);
     t.field("loop", &SoundSource::loop);
     t.field("playOnStart", &SoundSource::playOnStart);
+    t.field("playing", &SoundSource::playing);
+    t.field("position", &SoundSource::position);
     t.op("Play", &SoundSource::play);
     t.op("Stop", &SoundSource::stop);
     t.op("SetVolume", &SoundSource::setVolume);
@@ -31,6 +34,23 @@ void SoundSource::onStart() {
     }
 }
 
+void SoundSource::onFrame() {
+    if (!playing) {
+        return;
+    }
+    position += time().unscaledDeltaTime;
+    if (m_length <= 0 || position < m_length) {
+        return;
+    }
+    if (loop) {
+        position = std::fmod(position, m_length);
+    } else {
+        playing = false;
+        position = 0;
+        m_voice = {};
+    }
+}
+
 void SoundSource::onDisable() {
     stop();
 }
@@ -44,18 +64,26 @@ void SoundSource::play() {
         return;
     }
     stop();
-    if (const Audio::Clip* c = loadedClip()) {
-        m_voice = audio().play(*c, volume, loop);
+    loadedClip();
+    if (clip.name.empty() || m_length <= 0) {
+        return;
+    }
+    playing = true;
+    position = 0;
+    if (m_loaded != nullptr) {
+        m_voice = audio().play(*m_loaded, volume, loop);
     }
 }
 
 void SoundSource::stop() {
     audio().stop(m_voice);
     m_voice = {};
+    playing = false;
+    position = 0;
 }
 
 bool SoundSource::isPlaying() const {
-    return audio().isPlaying(m_voice);
+    return playing;
 }
 
 void SoundSource::setVolume(float v) {
@@ -74,8 +102,8 @@ void SoundSource::setClip(SoundClip c) {
 }
 
 float SoundSource::clipLength() {
-    const Audio::Clip* c = loadedClip();
-    return c ? static_cast<float>(Audio::lengthOf(*c)) : 0.0f;
+    loadedClip();
+    return m_length;
 }
 
 // Scene data and copies write the fields directly, so the loaded clip is checked against them.
@@ -89,6 +117,7 @@ const Audio::Clip* SoundSource::loadedClip() {
                       std::to_string(Audio::kMaxPitch) + "] and is held at the nearest bound");
     }
     m_loaded = audio().clip(clip.name, pitch);
+    m_length = static_cast<float>(audio().clipSeconds(clip.name, pitch));
     m_loadedClip = clip;
     m_loadedPitch = pitch;
     return m_loaded;

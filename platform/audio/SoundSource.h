@@ -12,6 +12,10 @@ namespace toad {
 // The clip is loaded (and resampled for its pitch) when the source is created or the clip or
 // pitch changes, never in the middle of a play. A missing clip file is logged at error level and
 // the source stays silent.
+//
+// The source keeps its own state of play (whether it plays, and how far into the clip), the same
+// with a device or without one, so headless runs, tests and the scene dump see what a window
+// would play. The position follows the frames' real time and stands still while the game does.
 class SoundSource : public Component {
   public:
     SoundClip clip;
@@ -19,6 +23,8 @@ class SoundSource : public Component {
     float pitch = 1;
     bool loop = false;
     bool playOnStart = false;
+    bool playing = false;
+    float position = 0; // seconds into the clip at its pitch
 
     // Plays the clip from its start, cutting a play of this source still running.
     void play();
@@ -34,6 +40,7 @@ class SoundSource : public Component {
 
     void onCreate() override;
     void onStart() override;
+    void onFrame() override;
     void onDisable() override;
     void onRemove() override;
 
@@ -43,6 +50,7 @@ class SoundSource : public Component {
     const Audio::Clip* m_loaded = nullptr;
     SoundClip m_loadedClip;
     float m_loadedPitch = 0;
+    float m_length = 0;
     Audio::Voice m_voice;
 };
 

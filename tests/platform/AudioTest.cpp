@@ -211,8 +211,11 @@ TEST(SoundSource, EveryClipOfTheGameLoads) {
         const std::string name = entry.path().filename().string();
         const Audio::Clip* clip = t.engine().audio().clip(name);
         ASSERT_NE(clip, nullptr) << name;
-        EXPECT_GT(Audio::lengthOf(*clip), 0.05) << name;
-        EXPECT_LE(Audio::lengthOf(*clip), 8.0) << name;
+        // Effects are short; the music loops last at least half a minute before they wrap.
+        const bool music = name.starts_with("music_");
+        EXPECT_GT(Audio::lengthOf(*clip), music ? 30.0 : 0.02) << name;
+        EXPECT_LE(Audio::lengthOf(*clip), music ? 40.0 : 8.0) << name;
+        EXPECT_NEAR(t.engine().audio().clipSeconds(name, 1.0f), Audio::lengthOf(*clip), 0.01) << name;
         ++clips;
     }
     EXPECT_GE(clips, 8);
