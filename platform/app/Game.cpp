@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerInput.h"
+#include "platform/ui/Scrollbar.h"
 
 #include <SDL.h>
 
@@ -31,6 +32,30 @@ int fail(const std::string& message, bool showUsage = false) {
     return 2;
 }
 
+// Presses or releases a button, or a bar (a scrollbar) where its handle shows the event's place
+// from 0 to 1. False when
+// the object is neither.
+bool pressControl(Object& target, const InputEvent& e) {
+    if (Button* button = target.getComponent<Button>()) {
+        if (e.kind == InputEvent::Kind::Press) {
+            button->press();
+        } else {
+            button->release();
+        }
+        return true;
+    }
+    Scrollbar* bar = target.getComponent<Scrollbar>();
+    if (bar == nullptr) {
+        return false;
+    }
+    if (e.kind == InputEvent::Kind::Press) {
+        bar->beginDrag(bar->pointFor(e.at));
+    } else {
+        bar->endDrag();
+    }
+    return true;
+}
+
 // Feeds one frame's scripted events: keys to the input, presses to controls found by name.
 void applyScriptedEvents(Engine& engine, const InputScript& script, long long frame) {
     for (const InputEvent& e : script.eventsAt(frame)) {
@@ -44,14 +69,9 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
         case InputEvent::Kind::Press:
         case InputEvent::Kind::Release: {
             Object* target = engine.scene().findByName(e.target);
-            Button* button = target ? target->getComponent<Button>() : nullptr;
-            if (button == nullptr || !target->activeInHierarchy()) {
+            if (target == nullptr || !target->activeInHierarchy() || !pressControl(*target, e)) {
                 engine.log().warning("input file, frame " + std::to_string(frame) +
                                      ": no active control named '" + e.target + "'");
-            } else if (e.kind == InputEvent::Kind::Press) {
-                button->press();
-            } else {
-                button->release();
             }
             break;
         }

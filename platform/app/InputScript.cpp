@@ -19,12 +19,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             line.pop_back();
         }
         std::istringstream words(line);
-        std::string frameText, verb, subject, extra;
+        std::string frameText, verb, subject, place, extra;
         words >> frameText;
         if (frameText.empty() || frameText[0] == '#') {
             continue;
         }
-        words >> verb >> subject >> extra;
+        words >> verb >> subject >> place >> extra;
         const std::string where = fileLabel + ":" + std::to_string(number) + ": ";
         long long frame = -1;
         const auto [end, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
@@ -32,9 +32,21 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             error = where + "the line must start with a frame number, not '" + frameText + "'";
             return std::nullopt;
         }
-        if (subject.empty() || !extra.empty()) {
-            error = where + "expected 'FRAME VERB NAME', got '" + line + "'";
+        const bool placed = verb == "press" || verb == "tap";
+        if (subject.empty() || !extra.empty() || (!place.empty() && !placed)) {
+            error = where + "expected 'FRAME VERB NAME' (or 'FRAME press NAME AT'), got '" + line + "'";
             return std::nullopt;
+        }
+        float at = 0.5f;
+        if (!place.empty()) {
+            const auto [placeEnd, placeError] =
+                std::from_chars(place.data(), place.data() + place.size(), at);
+            if (placeError != std::errc() || placeEnd != place.data() + place.size() ||
+                !(at >= 0 && at <= 1)) {
+                error =
+                    where + "the place across the control must be a number from 0 to 1, not '" + place + "'";
+                return std::nullopt;
+            }
         }
         if (verb == "down" || verb == "up") {
             const int key = Input::keyFromName(subject);
@@ -45,10 +57,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             script.m_events.push_back(
                 {frame, verb == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key, {}});
         } else if (verb == "press" || verb == "release") {
-            script.m_events.push_back(
-                {frame, verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release, -1, subject});
+            script.m_events.push_back({frame,
+                                       verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release,
+                                       -1, subject, at});
         } else if (verb == "tap") {
-            script.m_events.push_back({frame, InputEvent::Kind::Press, -1, subject});
+            script.m_events.push_back({frame, InputEvent::Kind::Press, -1, subject, at});
             script.m_events.push_back({frame + 1, InputEvent::Kind::Release, -1, subject});
         } else {
             error = where + "unknown event '" + verb + "' (down, up, press, release or tap)";

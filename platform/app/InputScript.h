@@ -8,8 +8,10 @@
 namespace toad {
 
 // Key and control events replayed by frame, one per line:
-//   FRAME down KEY | FRAME up KEY | FRAME press OBJECT | FRAME release OBJECT | FRAME tap OBJECT
-// KEY as SDL names it ("Space"); OBJECT an on-screen control found by its object name.
+//   FRAME down KEY | FRAME up KEY | FRAME press OBJECT [AT] | FRAME release OBJECT | FRAME tap OBJECT [AT]
+// KEY as SDL names it ("Space"); OBJECT an on-screen control found by its object name. AT, from 0
+// to 1, is where along a bar (a volume bar, say) the pointer comes down: the press sets the bar
+// to that value. A button takes the press wherever it lands.
 // Empty lines and lines starting with '#' are skipped. A tap presses in its frame and releases
 // in the next one.
 struct InputEvent {
@@ -18,6 +20,7 @@ struct InputEvent {
     Kind kind = Kind::KeyDown;
     int key = -1;       // for key events
     std::string target; // for control events
+    float at = 0.5f;    // for presses: where across the control, 0 (left) to 1 (right)
 };
 
 class InputScript {

@@ -11,7 +11,17 @@ TOAD_COMPONENT(Scrollbar) {
     t.field("trackColor", &Scrollbar::trackColor);
     t.field("handleColor", &Scrollbar::handleColor);
     t.field("handlePicture", &Scrollbar::handlePicture);
+    t.field("onValueChanged", &Scrollbar::onValueChanged);
     t.op("SetValue", &Scrollbar::setValue);
+}
+
+void Scrollbar::setValue(float v) {
+    const float next = clamp01(v);
+    if (next == value) {
+        return;
+    }
+    value = next;
+    onValueChanged.fire(ArgValue{value});
 }
 
 float Scrollbar::valueAt(Vec2 canvasPoint) const {
@@ -24,6 +34,15 @@ float Scrollbar::valueAt(Vec2 canvasPoint) const {
     }
     const float along = vertical ? canvasPoint.y - track.y : canvasPoint.x - track.x;
     return clamp01((along - handle * 0.5f) / travel);
+}
+
+Vec2 Scrollbar::pointFor(float v) const {
+    const Rect track = UIRect::spaceOf(object()).onCanvas();
+    const float length = vertical ? track.h : track.w;
+    const float handle = length * clamp01(handleSize);
+    const float along = handle * 0.5f + clamp01(v) * (length - handle);
+    return vertical ? Vec2{track.x + track.w * 0.5f, track.y + along}
+                    : Vec2{track.x + along, track.y + track.h * 0.5f};
 }
 
 Rect Scrollbar::handleRect() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/ui/Draggable.h"
 #include "platform/ui/UIGraphic.h"
 
@@ -16,11 +17,15 @@ class Scrollbar : public UIGraphic, public Draggable {
     Color trackColor{0, 0, 0, 0.4f};
     Color handleColor{1, 1, 1, 0.9f};
     Picture handlePicture;
+    // Fired with the new value whenever a drag, a press or SetValue changes it.
+    Event onValueChanged;
 
     // Bound in scene data as SetValue; clamped to 0..1.
-    void setValue(float v) { value = clamp01(v); }
+    void setValue(float v);
     // The value that puts the handle's centre nearest to a canvas point.
     float valueAt(Vec2 canvasPoint) const;
+    // The canvas point at the middle of the handle when it shows `v`: a press there sets `v`.
+    Vec2 pointFor(float v) const;
     // Where the handle sits on the canvas at the current value.
     Rect handleRect() const;
 
