@@ -140,6 +140,8 @@ TEST(EndlessRun, AJourneyOfNinetyArrivesInLork) {
     engine.settings().setInt("DistanceToTargetCity", 90);
     std::string error;
     ASSERT_TRUE(engine.loadScene("Main", &error)) << error;
+    // Nobody on the dunes stops the ride to talk.
+    engine.scene().findById("toad")->getComponent<NPCManager>()->NPCs.clear();
     ScriptedRun run(engine);
     startSurvivingRun(engine, run);
     while (engine.settings().getString("CurrentCity") != "Lork" && run.frames() < 60 * 60) {
