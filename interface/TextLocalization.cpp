@@ -1,5 +1,6 @@
 #include "interface/TextLocalization.h"
 
+#include "platform/core/Scene.h"
 #include "platform/ui/Label.h"
 #include "state/SettingsKeys.h"
 
@@ -10,6 +11,7 @@ TOAD_COMPONENT(TextLocalization) {
     t.field("RU", &TextLocalization::RU);
     t.op("Refresh", &TextLocalization::Refresh);
     t.op("SetText", &TextLocalization::SetText);
+    t.op("RefreshAll", &TextLocalization::RefreshAll);
 }
 
 bool TextLocalization::showsRussian(const Settings& settings) {
@@ -27,6 +29,12 @@ void TextLocalization::Refresh() {
         keys::language.set(settings(), 0);
     }
     SetText(m_language == kRussian ? RU : EN);
+}
+
+void TextLocalization::RefreshAll() {
+    for (TextLocalization* localization : scene().componentsOf<TextLocalization>(true)) {
+        localization->Refresh();
+    }
 }
 
 void TextLocalization::SetText(std::string text) {

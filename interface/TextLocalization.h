@@ -9,7 +9,7 @@ namespace toad {
 
 // Shows the English or the Russian text of a label, by the stored "Language" (1: Russian,
 // anything else: English). It goes on the object of the Label it fills and shows its text when
-// it starts; a language switch in the scene data calls Refresh on every localized label.
+// it starts; a language switch in the scene data writes "Language" and calls RefreshAll.
 class TextLocalization : public Component {
   public:
     static constexpr int kRussian = 1;
@@ -20,6 +20,9 @@ class TextLocalization : public Component {
     // Reads the stored language (storing English when none is stored yet) and shows its text.
     void Refresh();
     void SetText(std::string text);
+    // Refresh of every localized label of the scene, shown or hidden: what a language switch calls,
+    // so a label added to any screen follows the switch without being listed in it.
+    void RefreshAll();
 
     // The language the label shows: 1 Russian, anything else English.
     int shownLanguage() const { return m_language; }

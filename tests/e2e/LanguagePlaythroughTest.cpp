@@ -67,6 +67,23 @@ std::optional<std::string> dumpedText(const json& objects, const std::string& id
     return std::nullopt;
 }
 
+// Every label of the dump that carries a TextLocalization, with the text it shows and the form
+// the language asks for.
+void expectEveryLocalizedLabelIn(const json& objects, const char* language) {
+    for (const auto& o : objects) {
+        const json* label = nullptr;
+        const json* localization = nullptr;
+        for (const auto& c : o["components"]) {
+            label = c["type"] == "Label" ? &c : label;
+            localization = c["type"] == "TextLocalization" ? &c : localization;
+        }
+        if (label != nullptr && localization != nullptr) {
+            EXPECT_EQ((*label)["fields"]["text"], (*localization)["fields"][language]) << o.value("name", "");
+        }
+        expectEveryLocalizedLabelIn(o["children"], language);
+    }
+}
+
 json headlessDump(const std::filesystem::path& dir, const std::string& input = "") {
     std::vector<std::string> args{"--headless",
                                   "--frames",
@@ -131,7 +148,7 @@ TEST(LanguagePlaythrough, TheMenusLanguageControlSwitchesAtOnceAndTheChoiceOutla
     EXPECT_EQ(storedInt(database, "Language"), 1);
     EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "ЖАБЬИ ДЮНЫ");
     EXPECT_EQ(dumpedText(dump["objects"], "russianButtonText"), "✓ Русский");
-    EXPECT_EQ(dumpedText(dump["objects"], "deathTitle"), "ЖИЗНИ КОНЧИЛИСЬ"); // hidden labels follow too
+    expectEveryLocalizedLabelIn(dump["objects"], "RU"); // hidden ones and every screen's too
 
     dump = headlessDump(dir.path());
     EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "ЖАБЬИ ДЮНЫ");
@@ -140,6 +157,7 @@ TEST(LanguagePlaythrough, TheMenusLanguageControlSwitchesAtOnceAndTheChoiceOutla
     EXPECT_EQ(storedInt(database, "Language"), 0);
     EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "TOAD DUNES");
     EXPECT_EQ(dumpedText(dump["objects"], "englishButtonText"), "✓ English");
+    expectEveryLocalizedLabelIn(dump["objects"], "EN");
 }
 
 // The code points of a UTF-8 text.

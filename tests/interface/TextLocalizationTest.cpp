@@ -57,6 +57,22 @@ TEST(TextLocalization, RefreshFollowsASwitchOfTheStoredLanguage) {
     EXPECT_EQ(t.component<Label>("title").text, "Play");
 }
 
+TEST(TextLocalization, RefreshAllSwitchesEveryLabelShownOrHidden) {
+    TestEngine t;
+    t.load(R"({"objects": [
+      {"id": "play", "components": [{"type": "Label"}, {"type": "TextLocalization", "fields": {"EN": "Play", "RU": "Играть"}}]},
+      {"id": "panel", "active": false, "children": [{"id": "restart", "components": [{"type": "Label"},
+        {"type": "TextLocalization", "fields": {"EN": "Restart", "RU": "Заново"}}]}]}]})");
+    t.step();
+    t.settings().setInt("Language", 1);
+    t.component<TextLocalization>("play").RefreshAll();
+    EXPECT_EQ(t.component<Label>("play").text, "Играть");
+    EXPECT_EQ(t.component<Label>("restart").text, "Заново");
+    t.object("panel").setActive(true);
+    t.step();
+    EXPECT_EQ(t.component<Label>("restart").text, "Заново");
+}
+
 TEST(TextLocalization, AnObjectWithoutALabelIsAFaultOfTheSceneData) {
     TestEngine t;
     t.load(R"({"objects": [{"id": "bare", "components": [{"type": "TextLocalization",

@@ -65,6 +65,7 @@ TEST(WiringSceneData, EveryBindableOperationLoads) {
     };
     const Case cases[] = {
         {"TextLocalization", "Refresh", ""},
+        {"TextLocalization", "RefreshAll", ""},
         {"TextLocalization", "SetText", "\"Play\""},
         {"ActionByVar", "Refresh", ""},
         {"ActionByVar", "SetName", "\"Language\""},
