@@ -1,6 +1,7 @@
 #include "encounters/Boss.h"
 
 #include "encounters/Pepe.h"
+#include "interface/AudioManager.h"
 #include "interface/UIManager.h"
 #include "platform/animation/Animator.h"
 #include "run/TileGenerator.h"
@@ -73,6 +74,7 @@ void Boss::StartBoxFight() {
     if (UM) {
         UM->HedeRedText();
     }
+    AudioManager::playTrack("boss");
 }
 
 void Boss::StartPepeFight() {
@@ -86,6 +88,7 @@ void Boss::StartPepeFight() {
     if (auto* pepe = object().getComponent<Pepe>()) {
         pepe->StartFight();
     }
+    AudioManager::playTrack("boss");
 }
 
 void Boss::EndBoxFight() {
@@ -110,6 +113,7 @@ void Boss::payAndCelebrate() {
     if (auto* wallet = ZH ? ZH->object().getComponent<CoinCollector>() : nullptr) {
         wallet->AddCoins(reward);
     }
+    AudioManager::playEffect("boss_win");
     invoke("EndEndFight", kWinBanner);
 }
 
@@ -117,6 +121,7 @@ void Boss::EndEndFight() {
     if (UM) {
         UM->HedeRedText();
     }
+    AudioManager::playTrack("dunes");
 }
 
 void Boss::showBanner(const std::string& text) const {

@@ -1,5 +1,6 @@
 #include "encounters/Rocket.h"
 
+#include "interface/AudioManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Gauge.h"
@@ -55,10 +56,12 @@ void Rocket::onFrame() {
 }
 
 void Rocket::arrive() {
+    AudioManager::playEffect("explosion");
     if (ZH && misalignment() > live_offset) {
         ZH->Death("ded");
     }
     rocket->setLocalPosition({0, kLaunchHeight, 0});
+    AudioManager::playEffect("rocket");
 }
 
 } // namespace toad

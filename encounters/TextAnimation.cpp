@@ -1,5 +1,6 @@
 #include "encounters/TextAnimation.h"
 
+#include "interface/AudioManager.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -57,15 +58,6 @@ std::string firstUnits(const std::string& utf8, int units) {
     return utf8.substr(0, at);
 }
 
-// The sound-effects player, when the scene has one: found by the name of its type and played
-// through its bindable PlaySFX by name, so the typewriter needs nothing of it at build time.
-const OpInfo* playByName(const TypeInfo& player) {
-    const auto found = std::find_if(player.ops.begin(), player.ops.end(), [](const OpInfo& op) {
-        return op.name == "PlaySFX" && op.arg == ArgKind::String;
-    });
-    return found != player.ops.end() ? &*found : nullptr;
-}
-
 } // namespace
 
 void TextAnimation::onCreate() {
@@ -115,17 +107,8 @@ void TextAnimation::onFrame() {
 }
 
 void TextAnimation::playTypingSound() {
-    const TypeInfo* player = TypeRegistry::instance().find("AudioManager");
-    const OpInfo* play = player != nullptr ? playByName(*player) : nullptr;
-    Component* instance = nullptr;
-    if (play != nullptr) {
-        scene().forEachComponent(false, [&](Component& c) {
-            if (instance == nullptr && player->isInstance(c)) {
-                instance = &c;
-            }
-        });
-    }
-    if (instance == nullptr) {
+    AudioManager* player = AudioManager::m_instance.get();
+    if (player == nullptr) {
         // Once per label: a missing player would otherwise fill the log at every few letters.
         if (!m_soundMissingLogged) {
             log().error("Didnt find sound");
@@ -133,7 +116,7 @@ void TextAnimation::playTypingSound() {
         }
         return;
     }
-    play->call(*instance, ArgValue{charSound});
+    player->PlaySFX(charSound);
 }
 
 } // namespace toad

@@ -167,6 +167,12 @@ void AudioManager::playEffect(const std::string& name) {
     }
 }
 
+void AudioManager::playTrack(const std::string& name) {
+    if (AudioManager* manager = m_instance.get()) {
+        manager->PlayMusic(name);
+    }
+}
+
 void AudioManager::PlaySFX(const std::string& _name) {
     const int index = findByName(m_sfxList, _name);
     if (index < 0) {

@@ -26,6 +26,8 @@ class AudioManager : public Component {
     static Ref<AudioManager> m_instance;
     // Plays an effect by name on the live manager; a scene without one stays silent.
     static void playEffect(const std::string& name);
+    // Changes the music on the live manager (a boss's fight, the ride after it).
+    static void playTrack(const std::string& name);
 
     void PlayMusic(const std::string& _name);
     void PlayMusic(int _id);

@@ -1,5 +1,6 @@
 #include "interface/Popup.h"
 
+#include "interface/AudioManager.h"
 #include "platform/ui/Label.h"
 
 namespace toad {
@@ -33,6 +34,7 @@ void Popup::show(const std::string& title, const std::string& description) {
         description_T->setText(description);
     }
     setSurfaceShown(true);
+    AudioManager::playEffect("popup");
 }
 
 void Popup::show() {
