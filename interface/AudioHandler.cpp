@@ -4,6 +4,7 @@ namespace toad {
 
 TOAD_COMPONENT(AudioHandler) {
     t.field("on_load", &AudioHandler::on_load);
+    t.field("clickSfx", &AudioHandler::clickSfx);
     t.op("playSfx", &AudioHandler::playSfx);
     t.op("playMusic", &AudioHandler::playMusic);
 }
@@ -22,6 +23,12 @@ void AudioHandler::playSfx(const std::string& s) {
 void AudioHandler::playMusic(const std::string& s) {
     if (am && am->currentMusic() == nullptr) {
         am->PlayMusic(s);
+    }
+}
+
+void AudioHandler::onAnyButtonClick(const Button&) {
+    if (!clickSfx.empty()) {
+        playSfx(clickSfx);
     }
 }
 

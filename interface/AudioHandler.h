@@ -3,17 +3,20 @@
 #include "interface/AudioManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/ui/ClickListener.h"
 
 #include <string>
 
 namespace toad {
 
 // Connects a scene's controls and events to the music and effects player: scene data binds
-// its operations to plays by name.
-class AudioHandler : public Component {
+// its operations to plays by name. With `clickSfx` set it also plays that effect for every
+// button clicked in its scene.
+class AudioHandler : public Component, public ClickListener {
   public:
     Ref<AudioManager> am;
     Event on_load;
+    std::string clickSfx;
 
     void playSfx(const std::string& s);
     // Starts a track only while none plays, so a scene can name the music it would like without
@@ -21,6 +24,7 @@ class AudioHandler : public Component {
     void playMusic(const std::string& s);
 
     void onStart() override;
+    void onAnyButtonClick(const Button& button) override;
 };
 
 } // namespace toad

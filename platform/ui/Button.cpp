@@ -1,5 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Scene.h"
+#include "platform/ui/ClickListener.h"
+
 namespace toad {
 
 TOAD_COMPONENT(Button) {
@@ -27,6 +30,17 @@ void Button::release(bool overButton) {
     notifyListeners(&PressListener::onButtonRelease, "release");
     if (overButton && interactable) {
         onClick.fire();
+        notifyClickListeners();
+    }
+}
+
+void Button::notifyClickListeners() {
+    if (isRemoved()) {
+        return; // the click removed its own button, with the scene it stood in
+    }
+    for (ClickListener* listener : scene().componentsOf<ClickListener>()) {
+        auto& component = dynamic_cast<Component&>(*listener);
+        runGuarded(component, "click", [&] { listener->onAnyButtonClick(*this); });
     }
 }
 

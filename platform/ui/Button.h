@@ -9,7 +9,8 @@ namespace toad {
 // up releases it, and clicks it when still over it. The input file and tests drive it by
 // calling press() and release() directly. A button that is not interactable ignores both, and
 // one that is deactivated while held is released without a click. Components of the button's
-// object that are PressListeners follow every press and release.
+// object that are PressListeners follow every press and release; ClickListeners anywhere in the
+// scene hear every click.
 class Button : public Component {
   public:
     Event onPress;
@@ -29,6 +30,8 @@ class Button : public Component {
   private:
     // Tells the PressListener components of this object, after the button's own event.
     void notifyListeners(void (PressListener::*notice)(), const char* what);
+    // Tells every ClickListener of the scene, after the button's own onClick.
+    void notifyClickListeners();
 
     bool m_pressed = false;
 };

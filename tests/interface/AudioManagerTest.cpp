@@ -1,5 +1,7 @@
 #include "interface/AudioManager.h"
 #include "interface/AudioHandler.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 #include "state/SettingsKeys.h"
 #include "tests/support/TestEngine.h"
 
@@ -203,6 +205,31 @@ TEST_F(AudioManagerTest, TheHandlerStartsMusicOnlyWhileNoneIsPlaying) {
     manager().ClearCurrentPrevMusic();
     handler.playMusic("boss");
     EXPECT_EQ(manager().currentMusic(), &manager().m_backgroundMusicList[2]);
+}
+
+// Every button of the scene clicks with the handler's effect, one made from a template while
+// the scene runs too; a press let go away from the button is no click and stays silent.
+TEST(AudioHandlerClicks, EveryButtonOfTheSceneClicksWithTheHandlersEffect) {
+    AudioManager::m_instance.reset();
+    TestEngine t;
+    t.load(managerScene(R"(,
+      {"id": "clicker", "name": "Clicks", "components": [{"type": "AudioHandler", "fields": {"clickSfx": "flip"}}]},
+      {"id": "placed", "components": [{"type": "Button"}]}], "templates": [
+      {"id": "row", "components": [{"type": "Button"}]})"),
+           "Main");
+    t.step();
+    SoundSource& flip = *AudioManager::m_instance->m_sfxList[1].m_audioSource;
+    Object& made = t.scene().instantiate(*t.scene().findTemplate("row"));
+    t.step();
+
+    for (Button* button : {&t.component<Button>("placed"), made.getComponent<Button>()}) {
+        flip.stop();
+        button->press();
+        button->release(false);
+        EXPECT_FALSE(flip.isPlaying()) << "released away from the button";
+        button->tap();
+        EXPECT_TRUE(flip.isPlaying());
+    }
 }
 
 } // namespace

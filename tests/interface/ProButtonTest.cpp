@@ -2,6 +2,7 @@
 
 #include "interface/ProButton.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PointerInput.h"
 #include "tests/support/Counter.h"
 #include "tests/support/TestEngine.h"
 
@@ -72,6 +73,28 @@ TEST_F(ProButtonTest, ResetTimersMakesTheNextPressQuick) {
     t.component<ProButton>("control").ResetTimers();
     t.step(2);
     EXPECT_EQ(tap(), (Fired{"st", "doub", "end"}));
+}
+
+// The mouse and a finger press and release it through the on-screen controls like any button.
+TEST(ProButton, MouseAndTouchPressAndReleaseIt) {
+    TestEngine t;
+    t.load(R"({"objects": [{"id": "log", "components": [{"type": "Counter"}]},
+      {"id": "canvas", "components": [{"type": "Canvas"}], "children": [
+        {"id": "control", "components": [{"type": "UIRect", "fields": {"sizeDelta": [200, 200]}}, {"type": "Image"},
+          {"type": "Button"}, {"type": "ProButton", "fields": {
+            "stEV": [{"target": "@log", "component": "Counter", "op": "TakeString", "arg": "st"}],
+            "endEV": [{"target": "@log", "component": "Counter", "op": "TakeString", "arg": "end"}]}}]}]}]})");
+    t.stepSeconds(1);
+    PointerInput pointers;
+    const Vec2 centre{640, 360};
+    for (int pointer : {-1, 3}) { // the mouse, a finger
+        pointers.pointerDown(t.scene(), pointer, centre);
+        EXPECT_TRUE(t.component<ProButton>("control").state);
+        pointers.pointerUp(pointer, {0, 0}); // released away from it: no click, still a release
+        EXPECT_FALSE(t.component<ProButton>("control").state);
+        t.stepSeconds(0.5f);
+    }
+    EXPECT_EQ(t.component<Counter>("log").received, (Fired{"st", "end", "st", "end"}));
 }
 
 TEST(ProButton, AnObjectWithoutAButtonIsAFaultOfTheSceneData) {

@@ -1,0 +1,95 @@
+// The music and the sound settings as a player meets them through the real executable, headless
+// with an input file: a fresh install, the Settings scene opened from the menu, the music bar set
+// to a quarter, the way back, and a restart.
+
+#include "tests/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace toad {
+namespace {
+
+using nlohmann::json;
+using testing::runToad;
+using testing::storedString;
+using testing::TempFolder;
+
+struct Track {
+    std::string clip;
+    float volume = 0;
+    float position = 0;
+};
+
+// The music sources of the dump that play: the children of the music player whose clip loops.
+std::vector<Track> playingTracks(const json& dump) {
+    std::vector<Track> tracks;
+    for (const auto& o : dump["objects"]) {
+        if (o.value("id", "") != "audioManager") {
+            continue;
+        }
+        for (const auto& child : o["children"]) {
+            for (const auto& c : child["components"]) {
+                const json& f = c["fields"];
+                if (c["type"] == "SoundSource" && f.value("loop", false) && f.value("playing", false)) {
+                    tracks.push_back({f["clip"], f["volume"], f["position"]});
+                }
+            }
+        }
+    }
+    return tracks;
+}
+
+class SoundPlaythrough : public ::testing::Test {
+  protected:
+    // One headless launch on the same data folder; returns the scene dump of its last frame.
+    json play(const std::vector<std::string>& input, int frames) {
+        std::string text;
+        for (const auto& line : input) {
+            text += line + "\n";
+        }
+        std::ofstream(dir.path() / "input.txt") << text;
+        const auto run = runToad({"--headless", "--frames", std::to_string(frames), "--data-dir",
+                                  data().string(), "--input", (dir.path() / "input.txt").string(),
+                                  "--dump-scene", (dir.path() / "dump.json").string()});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return json::parse(testing::readText(dir.path() / "dump.json"));
+    }
+    std::filesystem::path data() const { return dir.path() / "data"; }
+    float stored(const std::string& key) const {
+        return std::stof(storedString(data() / "settings.db", key));
+    }
+
+    TempFolder dir;
+};
+
+TEST_F(SoundPlaythrough, MusicPlaysFromTheFirstLaunchAndTheSettingsVolumesHoldAcrossARestart) {
+    const json first = play({}, 30);
+    EXPECT_FLOAT_EQ(stored("music_volume"), 1.0f);
+    EXPECT_FLOAT_EQ(stored("sfx_volume"), 1.0f);
+    ASSERT_EQ(playingTracks(first).size(), 1u) << "one track plays on the menu";
+
+    // Settings takes the music player away; back on the menu a new one plays at a quarter.
+    const json back = play({"20 tap SettingsButton", "40 tap MusicVolume 0.25", "60 tap BackButton"}, 120);
+    EXPECT_EQ(back["scene"], "Main");
+    EXPECT_FLOAT_EQ(stored("music_volume"), 0.25f);
+    EXPECT_EQ(storedString(data() / "settings.db", "SettingsFrom"), "Main");
+    const auto tracks = playingTracks(back);
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_LT(tracks[0].position, 1.5f) << "the track started anew when the menu came back";
+    EXPECT_LE(tracks[0].volume, 0.25f);
+
+    const json restarted = play({}, 30);
+    EXPECT_FLOAT_EQ(stored("music_volume"), 0.25f);
+    const auto again = playingTracks(restarted);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_LE(again[0].volume, 0.25f);
+}
+
+} // namespace
+} // namespace toad
