@@ -159,6 +159,8 @@ int ZhabaSelector::restoredHat(int b) const {
     return b;
 }
 
+// The lock of the viewed toad can change under the screen (a purchase), so its controls are kept
+// up to date every frame as well as when the view moves.
 void ZhabaSelector::onFrame() {
     showViewedControls();
 }
@@ -213,6 +215,7 @@ void ZhabaSelector::ViewInt(int j) {
             viewed->cam->priority = kCameraOnToad;
         }
     }
+    showViewedControls();
 }
 
 void ZhabaSelector::SelectToad(int j) {
@@ -310,6 +313,7 @@ void ZhabaSelector::UnlockToad(int j) {
     setShown(t->locker, false);
     keys::toadLock(j).set(settings(), 0);
     m_locked[static_cast<std::size_t>(j)] = false;
+    showViewedControls();
     SelectToad(j);
 }
 
