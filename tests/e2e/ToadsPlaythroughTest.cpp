@@ -101,7 +101,11 @@ TEST_F(ToadsPlaythrough, TheLivesHatStartsTheRunWithTwoMoreHearts) {
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(object("heart" + std::to_string(i))["active"], i < 5) << i;
     }
-    EXPECT_TRUE(object("rideHat0_1")["active"]);
+    // The riding toad is a copy of the look template under the toad's body: figure 0, hat 1.
+    const json& riding = object("toadLook")["children"][0];
+    EXPECT_TRUE(riding["active"]);
+    EXPECT_TRUE(riding["children"][1]["active"]);
+    EXPECT_FALSE(riding["children"][0]["active"]);
 }
 
 TEST_F(ToadsPlaythrough, AShopStageBoughtChangesTheToadAtTheNextStart) {
