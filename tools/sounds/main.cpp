@@ -73,16 +73,18 @@ Samples splash() {
     return s;
 }
 
-// Gritty hiss with a quick, uneven grain, as of sand under a sliding belly.
+// Soft, gritty hiss with a quick, uneven grain, as of sand under a sliding belly. It sits low
+// and dull, under the music: the ride plays it all the time.
 Samples sandLoop() {
     const std::size_t length = samplesFor(2.0);
     const std::size_t fade = samplesFor(0.25);
     Samples take(length + fade);
-    Biquad hiss = Biquad::bandPass(2600, 0.7);
+    Biquad hiss = Biquad::bandPass(1500, 0.9);
+    Biquad dull = Biquad::lowPass(3200, 0.7);
     Biquad grainShape = Biquad::lowPass(25, 0.7);
     for (double& v : take) {
         const double grain = 0.6 + 4.0 * std::abs(grainShape(whiteNoise()));
-        v = hiss(whiteNoise()) * grain;
+        v = dull(hiss(whiteNoise())) * grain;
     }
     return seamlessLoop(take, length);
 }
@@ -218,7 +220,7 @@ int main(int argc, char** argv) {
         {"coin.wav", coin, 0.7},
         {"death.wav", death, 0.8},
         {"splash.wav", splash, 0.8},
-        {"sand.wav", sandLoop, 0.6},
+        {"sand.wav", sandLoop, 0.4},
         {"wind.wav", windLoop, 0.6},
         {"popup.wav", popup, 0.6},
         {"button.wav", button, 0.6},
