@@ -16,6 +16,8 @@ TOAD_COMPONENT(City) {
     t.field("default_tasks", &City::default_tasks);
     t.field("default_items", &City::default_items);
     t.field("map_u", &City::map_u);
+    t.field("current_look", &City::current_look);
+    t.field("target_look", &City::target_look);
     t.op("saveDefault", &City::saveDefault);
     t.op("saveData", &City::saveData);
     t.op("scopeSelf", &City::scopeSelf);
@@ -132,6 +134,17 @@ void City::onStart() {
     }
     if (marker->cur_city.get() == this) {
         scopeSelf();
+    }
+}
+
+void City::onLateFrame() {
+    const MapU* marker = mapMarker();
+    if (Object* look = current_look.get()) {
+        look->setActive(marker != nullptr && marker->cur_city.get() == this);
+    }
+    if (Object* look = target_look.get()) {
+        look->setActive(marker != nullptr && marker->target_city.get() == this &&
+                        marker->cur_city.get() != this);
     }
 }
 

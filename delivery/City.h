@@ -26,6 +26,9 @@ class City : public Component {
     std::vector<SceneItem> default_items;
     ItemList items;
     ObjectRef map_u; // the map marker, found by its tag
+    // Shown while this city is the current one, and while it is the target.
+    ObjectRef current_look;
+    ObjectRef target_look;
 
     static constexpr const char* kMapMarkerTag = "MapU";
     static constexpr float kDistanceFactor = 50;
@@ -55,6 +58,7 @@ class City : public Component {
 
     void onCreate() override;
     void onStart() override;
+    void onLateFrame() override;
     void reportSceneFaults(std::vector<std::string>& faults) const override;
 
   private:

@@ -1,6 +1,7 @@
 #include "interface/TextLocalization.h"
 
 #include "platform/core/Scene.h"
+#include "platform/render/WorldText.h"
 #include "platform/ui/Label.h"
 #include "state/SettingsKeys.h"
 
@@ -40,11 +41,13 @@ void TextLocalization::RefreshAll() {
 void TextLocalization::SetText(std::string text) {
     if (Label* label = object().getComponent<Label>()) {
         label->setText(std::move(text));
+    } else if (WorldText* worldText = object().getComponent<WorldText>()) {
+        worldText->setText(std::move(text)); // a name standing on the map
     }
 }
 
 void TextLocalization::reportSceneFaults(std::vector<std::string>& faults) const {
-    if (object().getComponent<Label>() == nullptr) {
+    if (object().getComponent<Label>() == nullptr && object().getComponent<WorldText>() == nullptr) {
         faults.push_back("object '" + object().id() +
                          "': TextLocalization has no Label on its object to fill");
     }

@@ -1,6 +1,8 @@
 // The run as a player plays it through the real executable, headless with an input file: starting,
 // riding, a flip, a run ended by reckless spins, and second lives on the death screen.
 
+#include "platform/log/Log.h"
+#include "platform/settings/Settings.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
@@ -154,6 +156,12 @@ TEST(RunPlaythrough, RecklessSpinsEndTheRunAndSecondLivesContinueIt) {
 
 TEST(RunPlaythrough, TheDevelopersToadRidesOnThroughRecklessSpins) {
     TempFolder data;
+    {
+        // A journey longer than the ride, so that it never reaches the city and leaves for the map.
+        Log log;
+        Settings stored(data.path() / "settings.db", log);
+        stored.setInt("DistanceToTargetCity", 100000);
+    }
     Playthrough run(data.path());
     run.play(recklessRun("PlayButton"), 62 * kFps, {"--dev"});
     const json zh = run.fields("toad", "ZhabaController");

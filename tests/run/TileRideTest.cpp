@@ -7,6 +7,7 @@
 #include "run/Score.h"
 #include "run/TileGenerator.h"
 #include "run/TileInfo.h"
+#include "run/Trigger.h"
 #include "run/ZhabaController.h"
 #include "tests/support/TestEngine.h"
 
@@ -65,7 +66,8 @@ TEST_F(TileRideTest, TheToadRidesEveryTileWithoutLosingTheGround) {
     ASSERT_TRUE(gen);
     for (const float speed : {zh->minSpeed, zh->maxXSpeed}) {
         TestEngine run;
-        run.settings().setInt("tutorial_wind", 1); // the wind hint would pause the ride
+        run.settings().setInt("tutorial_wind", 1);             // the wind hint would pause the ride
+        run.settings().setInt("DistanceToTargetCity", 100000); // arriving would leave for the map
         run.loadScene("Main");
         auto& g = *run.scene().findById("tileGenerator")->getComponent<TileGenerator>();
         auto& toad = run.component<ZhabaController>("toad");
@@ -77,6 +79,10 @@ TEST_F(TileRideTest, TheToadRidesEveryTileWithoutLosingTheGround) {
                 g.GenTile(tile.get());
             }
             g.GenTile(biom.end_tile.get());
+        }
+        // The cities' end tiles would end the ride in the map: this ride only tests the ground.
+        for (Trigger* trigger : run.scene().componentsOf<Trigger>(true)) {
+            std::erase_if(trigger->onEnter.actions, [](const Action& a) { return a.op == "arriveToCity"; });
         }
         const float end = g.lastTile->getComponent<TileInfo>()->endPoint().x;
         // Held at one speed, with jumps and launches ignored, the toad only ever rides.

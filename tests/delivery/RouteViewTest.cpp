@@ -1,0 +1,119 @@
+// The route view: rows and route lines for the cargo that belongs to tasks.
+
+#include "delivery/ImgLine.h"
+#include "delivery/ItemsDeliveryList.h"
+#include "delivery/ItemsListUtility.h"
+#include "delivery/Path.h"
+#include "platform/files/DataFolder.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIRect.h"
+#include "state/SettingsKeys.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace toad {
+namespace {
+
+using testing::TestEngine;
+
+// Markers Home (current), X and Y; a builder with one route drawn by the scene data (Y to X).
+constexpr const char* kScene = R"({
+  "templates": [
+    {"id": "row", "components": [{"type": "UIRect"}], "children": [
+      {"id": "rowText", "components": [{"type": "UIRect"}, {"type": "Label"}]}]},
+    {"id": "line", "components": [{"type": "ImgLine", "fields": {"obj": "@line"}}]}],
+  "objects": [
+    {"id": "Home", "position": [0, 0], "components": [{"type": "City", "fields": {"connected": ["@X"]}}]},
+    {"id": "X", "position": [3, 4], "components": [{"type": "City", "fields": {"connected": ["@Home"]}}]},
+    {"id": "Y", "position": [-2, 0], "components": [{"type": "City", "fields": {"connected": ["@Home"]}}]},
+    {"id": "routes"},
+    {"id": "builder", "components": [{"type": "Path", "fields": {"example": "@line", "parent": "@routes",
+      "tiles": [{"from": "@Y", "target": "@X"}]}}]},
+    {"id": "canvas", "components": [{"type": "Canvas"}], "children": [
+      {"id": "panel", "components": [{"type": "UIRect"},
+        {"type": "ItemsDeliveryList", "fields": {"inventory_name": "ZhabkaItems", "example": "@row",
+          "parent": "@rows", "path": "@builder", "offset": 40, "to_disable": "@panel"}}],
+        "children": [{"id": "rows", "components": [{"type": "UIRect"}]}]}]}]})";
+
+Item cargo(const char* name, bool inTask, const char* target) {
+    return Item{name, 1, "", "Home", target, inTask, inTask ? std::optional<std::string>("T") : std::nullopt};
+}
+
+class RouteView : public ::testing::Test {
+  protected:
+    void open() {
+        keys::currentCity.set(t.settings(), "Home");
+        t.load(kScene, "Map");
+        t.step();
+    }
+    ItemsDeliveryList& view() { return t.component<ItemsDeliveryList>("panel"); }
+    std::vector<ImgLine*> lines() {
+        std::vector<ImgLine*> found;
+        for (Object* o : t.object("routes").children()) {
+            found.push_back(o->getComponent<ImgLine>());
+        }
+        return found;
+    }
+
+    TestEngine t;
+    DataFolder folder{t.dataDir()};
+    Log log;
+};
+
+TEST_F(RouteView, ItemsInTasksGetRowsAndRoutesFromTheCurrentCity) {
+    ItemsListUtility::saveListObj(
+        folder, log, ItemList{cargo("P", false, ""), cargo("Q", true, "X"), cargo("R", true, "Y")},
+        "ZhabkaItems");
+    open();
+    ASSERT_EQ(view().list_items.size(), 2u);
+    const char* expected[] = {"Q → X", "R → Y"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        Object& row = *view().list_items[i];
+        EXPECT_EQ(row.parent(), &t.object("rows"));
+        EXPECT_EQ(row.localPosition().y, -40.0f * static_cast<float>(i));
+        EXPECT_EQ(row.getComponentInChildren<Label>()->text, expected[i]);
+    }
+    EXPECT_EQ(t.component<UIRect>("rows").sizeDelta, (Vec2{0, 80}));
+    EXPECT_TRUE(t.object("panel").activeSelf());
+
+    // The builder draws the scene's own route as it is made; the view then draws every tile,
+    // that route again (on top of the first) and one per shown item.
+    const std::vector<ImgLine*> drawn = lines();
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[1]->from.get(), &t.object("Y"));
+    EXPECT_EQ(drawn[2]->from.get(), &t.object("Home"));
+    EXPECT_EQ(drawn[2]->target.get(), &t.object("X"));
+    EXPECT_EQ(drawn[3]->from.get(), &t.object("Home"));
+    EXPECT_EQ(drawn[3]->target.get(), &t.object("Y"));
+    Object& toX = *drawn[2]->obj;
+    EXPECT_EQ(&toX, &drawn[2]->object()) << "each copy stretches itself";
+    EXPECT_NEAR(toX.localScale().x, 5, 1e-5f);
+    EXPECT_NEAR(toX.rotation().angle(), 53.13f, 0.01f);
+}
+
+TEST_F(RouteView, NothingToShowHidesThePanelAndKeepsTheScenesOwnRoutes) {
+    struct Case {
+        const char* name;
+        bool saveList;
+    };
+    for (const Case c : {Case{"no list file", false}, Case{"no item in a task", true}}) {
+        TestEngine fresh;
+        if (c.saveList) {
+            ItemsListUtility::saveListObj(DataFolder{fresh.dataDir()}, log, ItemList{cargo("P", false, "")},
+                                          "ZhabkaItems");
+        }
+        keys::currentCity.set(fresh.settings(), "Home");
+        fresh.load(kScene, "Map");
+        fresh.step();
+        EXPECT_FALSE(fresh.object("panel").activeSelf()) << c.name;
+        EXPECT_TRUE(fresh.component<ItemsDeliveryList>("panel").list_items.empty()) << c.name;
+        ASSERT_EQ(fresh.object("routes").children().size(), 2u) << c.name << ": the builder's and the view's";
+        for (const Object* line : fresh.object("routes").children()) {
+            EXPECT_EQ(line->getComponent<ImgLine>()->from.get(), &fresh.object("Y")) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace toad

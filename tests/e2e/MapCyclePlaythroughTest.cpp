@@ -1,0 +1,113 @@
+// The journey as a cycle, played through the real binary with an input file: a fresh install
+// rides from Da to Lork, the map opens there, the player picks Qrerton and rides on to it.
+
+#include "tests/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace toad {
+namespace {
+
+using nlohmann::json;
+using testing::runToad;
+using testing::storedInt;
+using testing::storedString;
+
+// With seed 3 and an invulnerable toad the first arrival comes before frame 2500 and the second
+// before frame 5500; the taps leave a margin on both sides.
+constexpr const char* kCycle = "# play, arrive at Lork, pick Qrerton, ride there\n"
+                               "10 tap PlayButton\n"
+                               "2700 tap QrertonButton\n"
+                               "2760 tap RideButton\n"
+                               "2800 tap PlayButton\n";
+
+class MapCycle : public ::testing::Test {
+  protected:
+    // Plays a fresh install up to `frames`, and reads the scene it ends in.
+    void playTo(int frames) {
+        std::filesystem::remove_all(data);
+        std::ofstream(dir.path() / "cycle.txt") << kCycle;
+        const auto run = runToad({"--headless", "--dev", "--seed", "3", "--frames", std::to_string(frames),
+                                  "--data-dir", data.string(), "--input", (dir.path() / "cycle.txt").string(),
+                                  "--dump-scene", (dir.path() / "dump.json").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        dump = json::parse(testing::readText(dir.path() / "dump.json"));
+    }
+    std::string stored(const std::string& key) const { return storedString(data / "settings.db", key); }
+    std::string labelText(const std::string& id) const {
+        for (const json& object : everyObject(dump["objects"])) {
+            if (object.value("id", "") == id) {
+                for (const json& c : object["components"]) {
+                    if (c["type"] == "Label") {
+                        return c["fields"]["text"];
+                    }
+                }
+            }
+        }
+        return "(no label " + id + ")";
+    }
+    static std::vector<json> everyObject(const json& objects) {
+        std::vector<json> all;
+        for (const json& o : objects) {
+            all.push_back(o);
+            const std::vector<json> below = everyObject(o["children"]);
+            all.insert(all.end(), below.begin(), below.end());
+        }
+        return all;
+    }
+    std::vector<json> arrivals() const {
+        std::vector<json> found;
+        std::ifstream in(data / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const json event = json::parse(line);
+            if (event["event"] == "arrive_to_city") {
+                found.push_back(event["params"]);
+            }
+        }
+        return found;
+    }
+
+    testing::TempFolder dir;
+    std::filesystem::path data = dir.path() / "data";
+    json dump;
+};
+
+TEST_F(MapCycle, ArrivalOpensTheMapAtLorkWithARandomNeighbourAsTheTarget) {
+    playTo(2690);
+    EXPECT_EQ(dump["scene"], "Map");
+    EXPECT_EQ(stored("CurrentCity"), "Lork");
+    const std::string target = stored("TargetCity");
+    EXPECT_TRUE(target == "Da" || target == "Qrerton" || target == "Flark") << target;
+    const int distance = storedInt(data / "settings.db", "DistanceToTargetCity");
+    EXPECT_EQ(labelText("distanceLabel"), std::to_string(distance) + " m.");
+}
+
+TEST_F(MapCycle, QrertonIsPickedRiddenToAndReached) {
+    playTo(2720);
+    EXPECT_EQ(stored("TargetCity"), "Qrerton");
+    EXPECT_EQ(storedInt(data / "settings.db", "DistanceToTargetCity"), 156);
+    EXPECT_EQ(labelText("distanceLabel"), "156 m.");
+    EXPECT_EQ(storedInt(data / "settings.db", "QrertonDF"), -999) << "not before the toad is there";
+
+    playTo(2790);
+    EXPECT_EQ(dump["scene"], "Main");
+    EXPECT_EQ(labelText("routeLabel"), "Your current route: Lork -> Qrerton (156 m.)");
+
+    playTo(6000);
+    EXPECT_EQ(dump["scene"], "Map");
+    EXPECT_EQ(stored("CurrentCity"), "Qrerton");
+    EXPECT_EQ(storedInt(data / "settings.db", "QrertonDF"), 1);
+    const std::vector<json> reached = arrivals();
+    ASSERT_EQ(reached.size(), 2u);
+    EXPECT_EQ(reached[1]["current"], "Lork");
+    EXPECT_EQ(reached[1]["target"], "Qrerton");
+}
+
+} // namespace
+} // namespace toad
