@@ -19,20 +19,31 @@ using testing::runToad;
 using testing::storedInt;
 using testing::storedString;
 
-// With seed 3 and an invulnerable toad the first arrival comes before frame 2500 and the second
-// before frame 5500; the taps leave a margin on both sides.
-constexpr const char* kCycle = "# play, arrive at Lork, pick Qrerton, ride there\n"
-                               "10 tap PlayButton\n"
-                               "2700 tap QrertonButton\n"
-                               "2760 tap RideButton\n"
-                               "2800 tap PlayButton\n";
+// The player taps through whatever the characters on the dunes say, always taking the second
+// answer (riding on), and keeps away from the map's controls while riding.
+void talkThrough(std::string& input, int from, int to) {
+    for (int frame = from; frame < to; frame += 15) {
+        input += std::to_string(frame) + " tap DialogNextButton\n" + std::to_string(frame + 5) +
+                 " tap ChoiceSecondButton\n" + std::to_string(frame + 10) + " tap PopupOkButton\n";
+    }
+}
+
+// With seed 3 and an invulnerable toad the first arrival comes before frame 2100 and the second
+// before frame 4500; the taps on the map leave a margin on both sides.
+std::string cycleInput() {
+    std::string input = "# play, arrive at Lork, pick Qrerton, ride there\n10 tap PlayButton\n";
+    talkThrough(input, 30, 2600);
+    input += "2700 tap QrertonButton\n2760 tap RideButton\n2800 tap PlayButton\n";
+    talkThrough(input, 2830, 6000);
+    return input;
+}
 
 class MapCycle : public ::testing::Test {
   protected:
     // Plays a fresh install up to `frames`, and reads the scene it ends in.
     void playTo(int frames) {
         std::filesystem::remove_all(data);
-        std::ofstream(dir.path() / "cycle.txt") << kCycle;
+        std::ofstream(dir.path() / "cycle.txt") << cycleInput();
         const auto run = runToad({"--headless", "--dev", "--seed", "3", "--frames", std::to_string(frames),
                                   "--data-dir", data.string(), "--input", (dir.path() / "cycle.txt").string(),
                                   "--dump-scene", (dir.path() / "dump.json").string()});
