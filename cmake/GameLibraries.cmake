@@ -38,7 +38,8 @@ target_compile_options(toad_platform PRIVATE ${TOAD_WARNINGS})
 target_compile_definitions(toad_platform PRIVATE TOAD_INSTALLED_FILES="${TOAD_INSTALLED_FILES}")
 target_link_libraries(toad_platform PUBLIC
   SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
-  box2d::box2d nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads PkgConfig::VORBISFILE)
+  box2d::box2d nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads PkgConfig::VORBISFILE
+  ALSA::ALSA)
 
 set(TOAD_GAME_SOURCES)
 foreach(dir ${TOAD_GAME_DIRS})

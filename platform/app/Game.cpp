@@ -274,6 +274,7 @@ int runWindow(Engine& engine, const CommandLine& c, const InputScript& script) {
         return fail("cannot open a window: " + error + " (use --headless --frames N without a display)");
     }
     renderer->useGameFiles(engine.files());
+    engine.audio().openInBackground();
     return WindowLoop(engine, *renderer, c, script).run();
 }
 
@@ -308,6 +309,8 @@ int runGame(const std::vector<std::string>& args) {
         engineOptions.seed = options->seed;
         engineOptions.developer = options->developer;
         engineOptions.webLinks = options->headless ? WebLinks::Mode::LogOnly : WebLinks::Mode::Open;
+        // Headless runs play no sound; a window opens the device once it stands (runWindow).
+        engineOptions.openAudioDevice = false;
         Engine engine(std::move(engineOptions));
         if (!engine.sceneExists(options->scene)) {
             return fail("there is no scene named '" + options->scene + "' in " + engine.scenesDir().string());

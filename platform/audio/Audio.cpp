@@ -5,13 +5,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,7 +33,12 @@ int mixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// ALSA writes its own errors to stderr (a machine without a sound card gets eight lines of them
+// at every start); whether a device opened is told once, by the Audio.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 bool openDevice() {
+    snd_lib_error_set_handler(&ignoreAlsaError);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
@@ -46,7 +54,7 @@ float boundedPitch(float pitch) {
 }
 
 // The length of a sound file read from its own header and stream, for runs without a device,
-// where the mixer cannot load it.
+// where the mixer cannot load it; 0 when it cannot be read.
 double secondsInFile(const std::filesystem::path& path) {
     if (path.extension() == ".ogg") {
         OggVorbis_File file;
@@ -71,22 +79,34 @@ double secondsInFile(const std::filesystem::path& path) {
 } // namespace
 
 struct Audio::Clip {
-    Clip(Mix_Chunk* c, std::vector<Uint8> s, double length)
-        : chunk(c), samples(std::move(s)), seconds(length) {}
+    explicit Clip(double length) : seconds(length) {}
     ~Clip() { Mix_FreeChunk(chunk); }
     Clip(const Clip&) = delete;
     Clip& operator=(const Clip&) = delete;
 
-    Mix_Chunk* chunk;
+    // Null until the device is open (or when it could not take the clip): a silent clip.
+    Mix_Chunk* chunk = nullptr;
     // The samples of a resampled clip; an original's chunk owns its samples itself.
     std::vector<Uint8> samples;
     double seconds;
 };
 
 struct Audio::Impl {
+    enum class Device { Closed, Opening, Open };
+    // A play made while the device opens, started once it is open.
+    struct Waiting {
+        Voice voice;
+        float volume;
+        bool loop;
+        Uint64 madeAt;
+    };
+
     const Log& log;
     std::filesystem::path folder;
-    bool open = false;
+    Device device = Device::Closed;
+    std::thread opener;
+    std::atomic<bool> openerDone = false;
+    bool openerSucceeded = false;
     bool paused = false;
     int frequency = kFrequency;
     Uint16 format = AUDIO_S16SYS;
@@ -96,10 +116,13 @@ struct Audio::Impl {
     std::uint64_t nextSerial = 1;
     // Keyed by file name and pitch in thousandths; a null entry remembers a file that failed.
     std::map<std::pair<std::string, int>, std::unique_ptr<Clip>> clips;
-    // Lengths of clip files at pitch 1, measured without a device.
-    std::map<std::string, double> fileSeconds;
+    std::vector<Waiting> waiting;
+    // The channels that plays made while the device opened were given, by serial.
+    std::map<std::uint64_t, int> channelOfWaited;
 
     Impl(const Log& l, std::filesystem::path f) : log(l), folder(std::move(f)) {}
+
+    bool open() const { return device == Device::Open; }
 
     std::size_t frameBytes() const {
         return static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
@@ -108,31 +131,96 @@ struct Audio::Impl {
         return static_cast<double>(bytes / frameBytes()) / static_cast<double>(frequency);
     }
 
-    std::unique_ptr<Clip> load(const std::string& name) {
-        const std::filesystem::path path = folder / name;
-        std::error_code ignored;
-        if (!std::filesystem::is_regular_file(path, ignored)) {
-            log.error("Sound clip file not found: " + path.string());
-            return nullptr;
+    void startOpening() {
+        device = Device::Opening;
+        opener = std::thread([this] {
+            openerSucceeded = openDevice();
+            openerDone = true;
+        });
+    }
+
+    // Takes a device that finished opening into use: the clips handed out so far get their
+    // samples, and the plays made meanwhile start.
+    void settle() {
+        if (device != Device::Opening || !openerDone) {
+            return;
         }
+        opener.join();
+        adopt(openerSucceeded);
+    }
+
+    void adopt(bool opened) {
+        if (!opened) {
+            device = Device::Closed;
+            waiting.clear();
+            log.warning("No audio device: sound is off");
+            return;
+        }
+        device = Device::Open;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        Mix_AllocateChannels(std::max(Mix_AllocateChannels(-1), kInitialChannels));
+        // Originals first: a clip at another pitch is resampled from its original's samples.
+        for (const bool originals : {true, false}) {
+            for (auto& [key, clip] : clips) {
+                if (clip != nullptr && clip->chunk == nullptr && (key.second == kPitchSteps) == originals) {
+                    loadSamples(key.first, key.second, *clip);
+                }
+            }
+        }
+        startWaitingPlays();
+    }
+
+    void startWaitingPlays() {
+        const Uint64 now = SDL_GetTicks64();
+        for (const Waiting& w : waiting) {
+            const bool ended =
+                !w.loop && static_cast<double>(now - w.madeAt) >= w.voice.clip->seconds * 1000.0;
+            if (ended) {
+                continue;
+            }
+            const Voice started = start(*w.voice.clip, w.volume, w.loop, w.voice.serial);
+            if (started.channel >= 0) {
+                channelOfWaited[w.voice.serial] = started.channel;
+            }
+        }
+        waiting.clear();
+    }
+
+    void closeDevice() {
+        if (device == Device::Opening) {
+            opener.join();
+            device = openerSucceeded ? Device::Open : Device::Closed;
+        }
+        if (device == Device::Open) {
+            // Freeing a clip halts the channels playing it.
+            clips.clear();
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+
+    bool loadOriginal(const std::string& name, Clip& clip) {
+        const std::filesystem::path path = folder / name;
         Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
         if (chunk == nullptr) {
             log.error("Sound clip file " + path.string() + " could not be read: " + Mix_GetError());
-            return nullptr;
+            return false;
         }
-        return std::make_unique<Clip>(chunk, std::vector<Uint8>{}, secondsOf(chunk->alen));
+        clip.chunk = chunk;
+        clip.seconds = secondsOf(chunk->alen);
+        return true;
     }
 
     // Playing samples recorded at rate f·pitch as if they were at rate f raises the pitch by
     // `pitch` and shortens the sound by the same factor.
-    std::unique_ptr<Clip> resample(const std::string& name, const Clip& original, int pitchSteps) {
+    bool resample(const std::string& name, const Clip& original, int pitchSteps, Clip& clip) {
         const int sourceRate =
             static_cast<int>(std::lround(static_cast<double>(frequency) * pitchSteps / kPitchSteps));
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), sourceRate, format,
                               static_cast<Uint8>(channels), frequency) < 0) {
             log.error("Sound clip " + name + " cannot be resampled: " + SDL_GetError());
-            return nullptr;
+            return false;
         }
         cvt.len = static_cast<int>(original.chunk->alen);
         std::vector<Uint8> samples(static_cast<std::size_t>(cvt.len) *
@@ -141,7 +229,7 @@ struct Audio::Impl {
         cvt.buf = samples.data();
         if (SDL_ConvertAudio(&cvt) < 0) {
             log.error("Sound clip " + name + " cannot be resampled: " + SDL_GetError());
-            return nullptr;
+            return false;
         }
         const std::size_t bytes = static_cast<std::size_t>(cvt.len_cvt) / frameBytes() * frameBytes();
         samples.resize(bytes);
@@ -149,9 +237,55 @@ struct Audio::Impl {
         Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
         if (chunk == nullptr) {
             log.error("Sound clip " + name + " cannot be resampled: " + Mix_GetError());
+            return false;
+        }
+        clip.chunk = chunk;
+        clip.samples = std::move(samples);
+        clip.seconds = secondsOf(bytes);
+        return true;
+    }
+
+    // Gives a clip its samples on the open device; a clip that cannot take them stays silent.
+    void loadSamples(const std::string& name, int pitchSteps, Clip& clip) {
+        if (pitchSteps == kPitchSteps) {
+            loadOriginal(name, clip);
+        } else if (const Clip* original = find(name, kPitchSteps); original && original->chunk) {
+            resample(name, *original, pitchSteps, clip);
+        }
+    }
+
+    // A new clip: its samples on an open device, else its length from the file. A clip at
+    // another pitch comes from its original, so a bad file is reported once.
+    std::unique_ptr<Clip> make(const std::string& name, int pitchSteps) {
+        if (pitchSteps != kPitchSteps) {
+            const Clip* original = find(name, kPitchSteps);
+            if (original == nullptr) {
+                return nullptr;
+            }
+            auto clip = std::make_unique<Clip>(original->seconds * kPitchSteps / pitchSteps);
+            if (!open()) {
+                return clip;
+            }
+            return original->chunk != nullptr && resample(name, *original, pitchSteps, *clip)
+                       ? std::move(clip)
+                       : nullptr;
+        }
+        const std::filesystem::path path = folder / name;
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(path, ignored)) {
+            log.error("Sound clip file not found: " + path.string());
             return nullptr;
         }
-        return std::make_unique<Clip>(chunk, std::move(samples), secondsOf(bytes));
+        if (open()) {
+            auto clip = std::make_unique<Clip>(0.0);
+            return loadOriginal(name, *clip) ? std::move(clip) : nullptr;
+        }
+        const double seconds = secondsInFile(path);
+        if (seconds <= 0) {
+            log.error("Sound clip file " + path.string() + " could not be read");
+            return nullptr;
+        }
+        return std::make_unique<Clip>(seconds);
     }
 
     const Clip* find(const std::string& name, int pitchSteps) {
@@ -159,12 +293,7 @@ struct Audio::Impl {
         if (auto it = clips.find(key); it != clips.end()) {
             return it->second.get();
         }
-        std::unique_ptr<Clip> made;
-        if (pitchSteps == kPitchSteps) {
-            made = load(name);
-        } else if (const Clip* original = find(name, kPitchSteps)) {
-            made = resample(name, *original, pitchSteps);
-        }
+        std::unique_ptr<Clip> made = make(name, pitchSteps);
         return clips.emplace(key, std::move(made)).first->second.get();
     }
 
@@ -187,40 +316,75 @@ struct Audio::Impl {
         return count;
     }
 
-    // The mixer's channels are shared by every Audio of the process (tests make several), so the
-    // channel must also still hold the voice's clip.
-    bool owns(Voice voice) const {
-        return open && voice.channel >= 0 && voice.channel < static_cast<int>(channelSerial.size()) &&
-               channelSerial[static_cast<std::size_t>(voice.channel)] == voice.serial &&
-               Mix_GetChunk(voice.channel) == voice.clip->chunk;
+    Voice start(const Clip& clip, float volume, bool loop, std::uint64_t serial) {
+        const int channel = freeChannel();
+        if (channel < 0) {
+            return {};
+        }
+        // The volume goes on before the sound starts so its first samples are not too loud.
+        Mix_Volume(channel, mixVolume(volume));
+        if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) {
+            log.error(std::string("Sound could not start: ") + Mix_GetError());
+            return {};
+        }
+        if (paused) {
+            Mix_Pause(channel);
+        }
+        channelSerial[static_cast<std::size_t>(channel)] = serial;
+        return {channel, serial, &clip};
+    }
+
+    Voice wait(const Clip& clip, float volume, bool loop) {
+        const Voice voice{-1, nextSerial++, &clip};
+        waiting.push_back({voice, volume, loop, SDL_GetTicks64()});
+        return voice;
+    }
+
+    Waiting* waitingPlay(Voice voice) {
+        const auto found = std::find_if(waiting.begin(), waiting.end(),
+                                        [&](const Waiting& w) { return w.voice.serial == voice.serial; });
+        return found != waiting.end() ? &*found : nullptr;
+    }
+
+    // The channel of a voice that still owns it, or -1. The mixer's channels are shared by every
+    // Audio of the process (tests make several), so the channel must also still hold the clip.
+    int channelOf(Voice voice) const {
+        int channel = voice.channel;
+        if (channel < 0) {
+            const auto waited = channelOfWaited.find(voice.serial);
+            channel = waited != channelOfWaited.end() ? waited->second : -1;
+        }
+        const bool owned = open() && channel >= 0 && channel < static_cast<int>(channelSerial.size()) &&
+                           channelSerial[static_cast<std::size_t>(channel)] == voice.serial &&
+                           voice.clip->chunk != nullptr && Mix_GetChunk(channel) == voice.clip->chunk;
+        return owned ? channel : -1;
     }
 };
 
-Audio::Audio(const Log& log, std::filesystem::path soundsFolder)
+Audio::Audio(const Log& log, std::filesystem::path soundsFolder, bool openDevice)
     : m_impl(std::make_unique<Impl>(log, std::move(soundsFolder))) {
-    m_impl->open = openDevice();
-    if (!m_impl->open) {
-        log.warning(std::string("No audio device (") + SDL_GetError() + "): sound is silent");
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        m_impl->open = openDevice();
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!m_impl->open) {
-            log.error(std::string("The dummy audio driver failed too (") + SDL_GetError() +
-                      "): sound is off");
-            return;
-        }
+    if (openDevice) {
+        m_impl->adopt(toad::openDevice());
     }
-    Mix_QuerySpec(&m_impl->frequency, &m_impl->format, &m_impl->channels);
-    Mix_AllocateChannels(std::max(Mix_AllocateChannels(-1), kInitialChannels));
 }
 
 Audio::~Audio() {
-    if (m_impl->open) {
-        // Freeing a clip halts the channels playing it.
-        m_impl->clips.clear();
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_impl->closeDevice();
+}
+
+void Audio::openInBackground() {
+    if (m_impl->device == Impl::Device::Closed) {
+        m_impl->startOpening();
     }
+}
+
+void Audio::update() {
+    m_impl->settle();
+}
+
+bool Audio::opening() const {
+    m_impl->settle();
+    return m_impl->device == Impl::Device::Opening;
 }
 
 std::filesystem::path Audio::defaultSoundsFolder() {
@@ -232,12 +396,14 @@ const std::filesystem::path& Audio::soundsFolder() const {
 }
 
 bool Audio::available() const {
-    return m_impl->open;
+    m_impl->settle();
+    return m_impl->open();
 }
 
 void Audio::setPaused(bool paused) {
+    m_impl->settle();
     m_impl->paused = paused;
-    if (!m_impl->open) {
+    if (!m_impl->open()) {
         return;
     }
     if (paused) {
@@ -252,7 +418,8 @@ bool Audio::paused() const {
 }
 
 const Audio::Clip* Audio::clip(std::string_view name, float pitch) {
-    if (!m_impl->open || name.empty()) {
+    m_impl->settle();
+    if (name.empty()) {
         return nullptr;
     }
     const int steps = static_cast<int>(std::lround(boundedPitch(pitch) * kPitchSteps));
@@ -264,57 +431,47 @@ double Audio::lengthOf(const Clip& clip) {
 }
 
 double Audio::clipSeconds(std::string_view name, float pitch) {
-    if (name.empty()) {
-        return 0;
-    }
-    if (m_impl->open) {
-        const Clip* c = clip(name, pitch);
-        return c != nullptr ? c->seconds : 0.0;
-    }
-    const std::string key(name);
-    auto it = m_impl->fileSeconds.find(key);
-    if (it == m_impl->fileSeconds.end()) {
-        it = m_impl->fileSeconds.emplace(key, secondsInFile(m_impl->folder / key)).first;
-    }
-    return it->second / boundedPitch(pitch);
+    const Clip* c = clip(name, pitch);
+    return c != nullptr ? c->seconds : 0.0;
 }
 
 Audio::Voice Audio::play(const Clip& clip, float volume, bool loop) {
-    if (!m_impl->open) {
-        return {};
+    m_impl->settle();
+    switch (m_impl->device) {
+    case Impl::Device::Open:
+        return clip.chunk != nullptr ? m_impl->start(clip, volume, loop, m_impl->nextSerial++) : Voice{};
+    case Impl::Device::Opening:
+        return m_impl->wait(clip, volume, loop);
+    case Impl::Device::Closed:
+        break;
     }
-    const int channel = m_impl->freeChannel();
-    if (channel < 0) {
-        return {};
-    }
-    // The volume goes on before the sound starts so its first samples are not too loud.
-    Mix_Volume(channel, mixVolume(volume));
-    if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) {
-        m_impl->log.error(std::string("Sound could not start: ") + Mix_GetError());
-        return {};
-    }
-    if (m_impl->paused) {
-        Mix_Pause(channel);
-    }
-    const Voice voice{channel, m_impl->nextSerial++, &clip};
-    m_impl->channelSerial[static_cast<std::size_t>(channel)] = voice.serial;
-    return voice;
+    return {};
 }
 
 void Audio::stop(Voice voice) {
-    if (m_impl->owns(voice)) {
-        Mix_HaltChannel(voice.channel);
-        m_impl->channelSerial[static_cast<std::size_t>(voice.channel)] = 0;
+    m_impl->settle();
+    std::erase_if(m_impl->waiting, [&](const Impl::Waiting& w) { return w.voice.serial == voice.serial; });
+    if (const int channel = m_impl->channelOf(voice); channel >= 0) {
+        Mix_HaltChannel(channel);
+        m_impl->channelSerial[static_cast<std::size_t>(channel)] = 0;
     }
 }
 
 bool Audio::isPlaying(Voice voice) const {
-    return m_impl->owns(voice) && Mix_Playing(voice.channel) != 0;
+    m_impl->settle();
+    if (m_impl->waitingPlay(voice) != nullptr) {
+        return true;
+    }
+    const int channel = m_impl->channelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void Audio::setVolume(Voice voice, float volume) {
-    if (m_impl->owns(voice)) {
-        Mix_Volume(voice.channel, mixVolume(volume));
+    m_impl->settle();
+    if (Impl::Waiting* w = m_impl->waitingPlay(voice)) {
+        w->volume = volume;
+    } else if (const int channel = m_impl->channelOf(voice); channel >= 0) {
+        Mix_Volume(channel, mixVolume(volume));
     }
 }
 

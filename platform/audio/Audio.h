@@ -9,8 +9,13 @@ namespace toad {
 
 class Log;
 
-// The sound device and the clips it plays. Without an audio device it falls back to the dummy
-// driver and stays silent; everything else works.
+// The sound device and the clips it plays.
+//
+// The device opens in the constructor (`openDevice`), on a worker thread once asked
+// (openInBackground: a window's first frame does not wait for it), or never (headless runs).
+// Without a device, and while it opens, every clip is known with its length (read from its file)
+// and everything else works; plays made while it opens start once it is open, where they have
+// not ended by then. When there is no device, one line says so and the game goes on silent.
 //
 // Clips are files under the sounds folder (assets/sounds of the game), loaded once and kept in
 // the device's sample format. A clip at a pitch other than 1 is resampled once when first asked
@@ -20,6 +25,7 @@ class Audio {
     // A clip ready to play at one pitch; owned by the Audio and alive as long as it is.
     struct Clip;
     // One playing sound. It reads as stopped once its sound ended or its channel went to another.
+    // A play made while the device opens has no channel until the device is open.
     struct Voice {
         int channel = -1;
         std::uint64_t serial = 0;
@@ -30,22 +36,31 @@ class Audio {
     static constexpr float kMinPitch = 0.1f;
     static constexpr float kMaxPitch = 10.0f;
 
-    explicit Audio(const Log& log, std::filesystem::path soundsFolder = defaultSoundsFolder());
+    explicit Audio(const Log& log, std::filesystem::path soundsFolder = defaultSoundsFolder(),
+                   bool openDevice = true);
+    // Waits for a device still opening, then closes it.
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
+    // Starts opening the device on a worker thread, for an Audio made without one. The device is
+    // taken into use by the first call after it opened (the engine calls update() every frame).
+    void openInBackground();
+    void update();
+    // True while the worker opens the device.
+    bool opening() const;
+
     static std::filesystem::path defaultSoundsFolder();
     const std::filesystem::path& soundsFolder() const;
 
-    // True when a device (real or dummy) is open; false means every call is silently ignored.
+    // True when a device is open; false means nothing is heard.
     bool available() const;
     // Pauses every sound while the window is hidden or unfocused; resumes after.
     void setPaused(bool paused);
     bool paused() const;
 
-    // The clip `name` at `pitch` (clamped to [kMinPitch, kMaxPitch]); null when the file is
-    // missing or unreadable, which is logged at error level once per file.
+    // The clip `name` at `pitch` (clamped to [kMinPitch, kMaxPitch]), with or without a device;
+    // null when the file is missing or unreadable, which is logged at error level once per file.
     const Clip* clip(std::string_view name, float pitch = 1.0f);
     // Seconds the clip lasts when played.
     static double lengthOf(const Clip& clip);

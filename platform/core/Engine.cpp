@@ -36,7 +36,7 @@ Engine::Engine(EngineOptions options)
       m_webLinks(m_log, options.webLinks) {
     m_dataFolder.removeStrayTemporaries(m_log);
     m_settings = std::make_unique<Settings>(m_dataFolder.pathOf("settings.db"), m_log);
-    m_audio = std::make_unique<Audio>(m_log, m_files.sounds());
+    m_audio = std::make_unique<Audio>(m_log, m_files.sounds(), options.openAudioDevice);
     m_clock = options.clock ? std::move(options.clock) : std::make_unique<SystemClock>();
     m_analytics = options.analytics
                       ? std::move(options.analytics)
@@ -151,6 +151,7 @@ void Engine::frame(float realSeconds) {
     m_time.realSinceStart += m_time.unscaledDeltaTime;
     m_time.sinceLoad += m_time.deltaTime;
 
+    m_audio->update();
     m_scene->runPendingStarts();
     runPhysicsSteps();
     m_scene->runStep(kStepFrame);

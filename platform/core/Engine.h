@@ -31,6 +31,7 @@ struct EngineOptions {
     std::uint32_t seed = 0;                     // 0: a seed from the device
     std::unique_ptr<Clock> clock;               // null: the system clock
     std::unique_ptr<AnalyticsClient> analytics; // null: the built-in file client
+    bool openAudioDevice = true;                // false: audio().openInBackground() or no sound
     bool developer = false;                     // --dev: the developer's controls, a toad that takes no hits
     // Only a game in a window opens web addresses; headless runs, tests and tools log them.
     WebLinks::Mode webLinks = WebLinks::Mode::LogOnly;
@@ -38,7 +39,8 @@ struct EngineOptions {
 
 // The engine: the current scene, the frame loop and every service components use.
 //
-// Frame order: input (fed before frame()); frame time = real time clamped to 0.1 s, times the
+// Frame order: input (fed before frame()); a sound device that finished opening taken into use;
+// frame time = real time clamped to 0.1 s, times the
 // time scale; start steps of components not yet started; physics steps at 0.02 s of game time
 // (each: every physics step, the world step, trigger notifications); frame steps; due delayed
 // calls and routines; late steps; removals and a requested scene load; stored settings flushed.

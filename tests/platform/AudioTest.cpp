@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "tests/support/TestEngine.h"
 
+#include <SDL_hints.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace toad {
@@ -60,10 +62,17 @@ struct AudioOverFolder {
     std::vector<LoggedLine> lines;
     std::unique_ptr<Audio> audio;
 
-    AudioOverFolder() {
+    explicit AudioOverFolder(bool openDevice = true) {
         writeTone(folder.path() / "tone.wav", 1.0);
         log.setSink([this](LogLevel level, const std::string& line) { lines.push_back({level, line}); });
-        audio = std::make_unique<Audio>(log, folder.path());
+        audio = std::make_unique<Audio>(log, folder.path(), openDevice);
+    }
+
+    // Lets the worker finish opening the device and the Audio take it into use.
+    void waitForTheDevice() {
+        while (audio->opening()) {
+            std::this_thread::yield();
+        }
     }
 };
 
@@ -137,6 +146,70 @@ TEST(Audio, MissingClipIsLoggedOnceAsAnErrorNamingTheFile) {
         }
     }
     EXPECT_EQ(errors, 1);
+}
+
+TEST(Audio, WithoutADeviceClipsKeepTheirLengthsAndNothingIsSaid) {
+    AudioOverFolder fixture(false);
+    Audio& audio = *fixture.audio;
+    EXPECT_FALSE(audio.available());
+    const Audio::Clip* clip = audio.clip("tone.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(Audio::lengthOf(*clip), 1.0, 0.001);
+    EXPECT_NEAR(Audio::lengthOf(*audio.clip("tone.wav", 2.0f)), 0.5, 0.001);
+    EXPECT_FALSE(audio.isPlaying(audio.play(*clip, 1.0f, true)));
+    EXPECT_TRUE(fixture.lines.empty()) << fixture.lines.front().text;
+}
+
+// The device opens on a worker thread; what was asked of the Audio meanwhile is heard once it is
+// open: clips get their samples, loops and sounds not yet over start, stopped ones stay silent.
+TEST(Audio, PlaysMadeWhileTheDeviceOpensStartOnceItIsOpen) {
+    AudioOverFolder fixture(false);
+    Audio& audio = *fixture.audio;
+    audio.openInBackground();
+    const Audio::Clip* clip = audio.clip("tone.wav");
+    const Audio::Clip* high = audio.clip("tone.wav", 2.0f);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(high, nullptr);
+    const Audio::Voice loop = audio.play(*clip, 0.5f, true);
+    const Audio::Voice once = audio.play(*high, 1.0f, false);
+    const Audio::Voice stopped = audio.play(*clip, 1.0f, true);
+    if (loop.channel >= 0) {
+        GTEST_SKIP() << "the device opened before the plays were made";
+    }
+    audio.stop(stopped);
+    audio.setVolume(loop, 0.25f);
+    EXPECT_TRUE(audio.isPlaying(loop));
+    EXPECT_FALSE(audio.isPlaying(stopped));
+
+    fixture.waitForTheDevice();
+    ASSERT_TRUE(audio.available());
+    EXPECT_NEAR(Audio::lengthOf(*clip), 1.0, 0.001);
+    EXPECT_NEAR(Audio::lengthOf(*high), 0.5, 0.001);
+    EXPECT_TRUE(audio.isPlaying(loop));
+    EXPECT_TRUE(audio.isPlaying(once));
+    EXPECT_FALSE(audio.isPlaying(stopped));
+    audio.stop(loop);
+    EXPECT_FALSE(audio.isPlaying(loop));
+    EXPECT_TRUE(audio.isPlaying(once));
+    EXPECT_TRUE(fixture.lines.empty()) << fixture.lines.front().text;
+}
+
+// A machine without sound: one plain line, and the game goes on silent.
+TEST(Audio, NoDeviceIsOnePlainLine) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    for (const bool inBackground : {false, true}) {
+        AudioOverFolder fixture(!inBackground);
+        if (inBackground) {
+            fixture.audio->openInBackground();
+            fixture.waitForTheDevice();
+        }
+        EXPECT_FALSE(fixture.audio->available());
+        ASSERT_EQ(fixture.lines.size(), 1u);
+        EXPECT_EQ(fixture.lines[0].level, LogLevel::Warning);
+        EXPECT_EQ(fixture.lines[0].text, "No audio device: sound is off");
+        EXPECT_NE(fixture.audio->clip("tone.wav"), nullptr);
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 TEST(SoundSource, MissingClipLeavesTheSourceSilent) {
