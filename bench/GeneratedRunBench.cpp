@@ -19,6 +19,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // Far enough into the run that the start lies behind and every step has its usual work.
 constexpr int kWarmUpFrames = 600;
+// The frames measured, a minute of riding: a fixed count, so every one of them is a frame of the
+// ride rather than of a toad standing after it.
+constexpr int kMeasuredFrames = 3600;
 
 std::filesystem::path benchData() {
     auto dir = std::filesystem::temp_directory_path() / "toad-bench-generated-run";
@@ -39,6 +42,9 @@ void BM_FrameOfAGeneratedRun(benchmark::State& state) {
     Engine engine(std::move(options));
     engine.settings().setInt("QrertonDF", 1); // every biome, not only the open desert
     engine.settings().setInt("DistanceToTargetCity", 1000000);
+    // A rider who has seen the wind hint: showing it stops the game's time until it is closed,
+    // and frames of a stopped game cost next to nothing.
+    engine.settings().setInt("tutorial_wind", 1);
     std::string error;
     if (!engine.loadScene("Main", &error)) {
         state.SkipWithError(error.c_str());
@@ -59,13 +65,21 @@ void BM_FrameOfAGeneratedRun(benchmark::State& state) {
         frame(engine);
     }
     const float startX = toad->position().x;
+    const double startTime = engine.time().sinceLoad;
     for (auto _ : state) {
         frame(engine);
     }
-    state.counters["world units ridden"] = toad->position().x - startX;
+    const Object* rider = engine.scene().findById("toad");
+    if (engine.time().timeScale <= 0 || rider == nullptr ||
+        !rider->getComponent<ZhabaController>()->isPlaying) {
+        state.SkipWithError("the ride stopped while it was measured");
+        return;
+    }
+    state.counters["world units ridden"] = rider->position().x - startX;
+    state.counters["game seconds"] = engine.time().sinceLoad - startTime;
     state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
 }
-BENCHMARK(BM_FrameOfAGeneratedRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfAGeneratedRun)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 } // namespace
 } // namespace toad
