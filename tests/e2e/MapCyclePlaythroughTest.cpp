@@ -41,12 +41,18 @@ std::string cycleInput() {
 class MapCycle : public ::testing::Test {
   protected:
     // Plays a fresh install up to `frames`, and reads the scene it ends in.
-    void playTo(int frames) {
+    void playTo(int frames, const std::string& input = cycleInput(),
+                const std::vector<std::string>& more = {}) {
         std::filesystem::remove_all(data);
-        std::ofstream(dir.path() / "cycle.txt") << cycleInput();
-        const auto run = runToad({"--headless", "--dev", "--seed", "3", "--frames", std::to_string(frames),
-                                  "--data-dir", data.string(), "--input", (dir.path() / "cycle.txt").string(),
-                                  "--dump-scene", (dir.path() / "dump.json").string()});
+        std::ofstream(dir.path() / "cycle.txt") << input;
+        std::vector<std::string> args = {"--headless",   "--dev",
+                                         "--seed",       "3",
+                                         "--frames",     std::to_string(frames),
+                                         "--data-dir",   data.string(),
+                                         "--input",      (dir.path() / "cycle.txt").string(),
+                                         "--dump-scene", (dir.path() / "dump.json").string()};
+        args.insert(args.end(), more.begin(), more.end());
+        const auto run = runToad(args);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         dump = json::parse(testing::readText(dir.path() / "dump.json"));
     }
@@ -62,6 +68,19 @@ class MapCycle : public ::testing::Test {
             }
         }
         return "(no label " + id + ")";
+    }
+    // The music tracks that play in the dump: looping sources under the music player.
+    int playingTracks() const {
+        int playing = 0;
+        for (const json& object : everyObject(dump["objects"])) {
+            for (const json& c : object["components"]) {
+                const json& f = c["fields"];
+                if (c["type"] == "SoundSource" && f.value("loop", false) && f.value("playing", false)) {
+                    ++playing;
+                }
+            }
+        }
+        return playing;
     }
     static std::vector<json> everyObject(const json& objects) {
         std::vector<json> all;
@@ -118,6 +137,16 @@ TEST_F(MapCycle, QrertonIsPickedRiddenToAndReached) {
     ASSERT_EQ(reached.size(), 2u);
     EXPECT_EQ(reached[1]["current"], "Lork");
     EXPECT_EQ(reached[1]["target"], "Qrerton");
+}
+
+TEST_F(MapCycle, TheMapsSettingsLeadBackToTheMapWithItsMusic) {
+    playTo(40, "20 tap SettingsButton\n", {"--scene", "Map"});
+    EXPECT_EQ(dump["scene"], "Settings");
+    EXPECT_EQ(stored("SettingsFrom"), "Map");
+
+    playTo(120, "20 tap SettingsButton\n60 tap BackButton\n", {"--scene", "Map"});
+    EXPECT_EQ(dump["scene"], "Map");
+    EXPECT_EQ(playingTracks(), 1) << "the map's music player starts afresh after Settings";
 }
 
 } // namespace
