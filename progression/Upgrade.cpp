@@ -65,6 +65,7 @@ void Upgrade::onStart() {
 }
 
 void Upgrade::onFrame() {
+    SetName(); // the price follows a switch of the display language
     if (DBG) {
         SetBonus();
     }

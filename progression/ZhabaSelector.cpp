@@ -160,9 +160,11 @@ int ZhabaSelector::restoredHat(int b) const {
 }
 
 // The lock of the viewed toad can change under the screen (a purchase), so its controls are kept
-// up to date every frame as well as when the view moves.
+// up to date every frame as well as when the view moves; the selection status follows a language
+// switch the same way.
 void ZhabaSelector::onFrame() {
     showViewedControls();
+    showSelectionStatus(selectedN);
 }
 
 void ZhabaSelector::showViewedControls() const {
@@ -259,7 +261,7 @@ void ZhabaSelector::showSelectionStatus(int j) const {
             t->staT->setText(kTapToSelect.in(settings()));
         }
     }
-    if (ToadUnlockHandler* chosen = toad(j); chosen->staT) {
+    if (ToadUnlockHandler* chosen = toad(j); chosen && chosen->staT) {
         chosen->staT->setText(kSelected.in(settings()));
     }
 }

@@ -148,6 +148,8 @@ TEST_F(ToadRosterTest, LabelsShowWhatAPurchaseLacksInGrey) {
     t.step();
     EXPECT_EQ(text("toadPrice3"), "800 / 800 монет");
     EXPECT_EQ(text("toadCarry3"), "Несёт 35 кг");
+    EXPECT_EQ(text("toadStatus0"), "выбрана");
+    EXPECT_EQ(text("toadStatus3"), "(нажми на жабу, чтобы выбрать)");
 }
 
 TEST_F(ToadRosterTest, UpgradeRaisesTheLevelAndTheLimitAppliesAtTheNextSelection) {
@@ -336,6 +338,29 @@ TEST_F(ToadRosterTest, ViewArrowsStopAtTheEndsAndTheControlsFollowTheViewedToad)
     t.step();
     EXPECT_EQ(roster().viewN, 2);
     EXPECT_FALSE(shown("UnlockButton"));
+}
+
+TEST_F(ToadRosterTest, TheScreensOpenOverAnEmptyMenuAndGiveItBackWhole) {
+    start();
+    const struct {
+        const char *open, *screen, *back;
+    } screens[] = {{"ToadsButton", "toadsScreen", "ToadsBackButton"},
+                   {"ShopButton", "shopScreen", "ShopBackButton"}};
+    // Whatever the menu shows would cover the screen's own controls.
+    const char* menuParts[] = {"menu", "menuButtons", "routeLabel", "stampBoard"};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        tap(s.open);
+        EXPECT_TRUE(shown(s.screen));
+        for (const char* part : menuParts) {
+            EXPECT_FALSE(shown(part)) << part;
+        }
+        tap(s.back);
+        EXPECT_FALSE(shown(s.screen));
+        for (const char* part : menuParts) {
+            EXPECT_TRUE(shown(part)) << part;
+        }
+    }
 }
 
 struct MendCase {

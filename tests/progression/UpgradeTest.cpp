@@ -108,6 +108,16 @@ TEST_F(UpgradeTest, TheLastStageLightsEveryBoxAndThenNothingMoreIsSold) {
     EXPECT_FLOAT_EQ(toad().rotationSpeed, 480);
 }
 
+TEST_F(UpgradeTest, ThePriceFollowsASwitchOfTheLanguage) {
+    start();
+    t.settings().setInt("Language", 1);
+    t.step();
+    EXPECT_EQ(buttonText(), "Купить (50 монет)");
+    t.settings().setInt("Language", 0);
+    t.step();
+    EXPECT_EQ(buttonText(), "Buy (50 coins)");
+}
+
 TEST_F(UpgradeTest, OneCoinShortBuysNothing) {
     t.settings().setInt("Coins_0", 49);
     Upgrade& spin = start();
