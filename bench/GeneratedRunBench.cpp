@@ -1,11 +1,13 @@
 // One frame of the run scene in the middle of a run on generated dunes, headless and without
 // drawing: the toad rides on, tiles are laid ahead and removed behind it.
 
+#include "interface/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "run/TileGenerator.h"
+#include "run/ToadAudio.h"
 #include "run/ZhabaController.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +37,18 @@ void frame(Engine& engine) {
     engine.frame(kFrame);
 }
 
+// Takes the music player and the toad's ride sounds out of the scene, to weigh what sound costs a
+// frame of the ride.
+void removeSound(Scene& scene) {
+    for (AudioManager* manager : scene.componentsOf<AudioManager>()) {
+        manager->object().remove();
+    }
+    for (ToadAudio* rideSounds : scene.componentsOf<ToadAudio>()) {
+        rideSounds->object().remove();
+    }
+}
+
+// Argument 1: with the music player and the ride sounds, as the game plays; 0: without them.
 void BM_FrameOfAGeneratedRun(benchmark::State& state) {
     EngineOptions options;
     options.dataDir = benchData();
@@ -55,6 +69,9 @@ void BM_FrameOfAGeneratedRun(benchmark::State& state) {
     if (play == nullptr || toad == nullptr || engine.scene().findComponent<TileGenerator>() == nullptr) {
         state.SkipWithError("the Main scene has no play control, toad or tile generator");
         return;
+    }
+    if (state.range(0) == 0) {
+        removeSound(engine.scene());
     }
     frame(engine);
     play->getComponent<Button>()->tap();
@@ -79,7 +96,12 @@ void BM_FrameOfAGeneratedRun(benchmark::State& state) {
     state.counters["game seconds"] = engine.time().sinceLoad - startTime;
     state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
 }
-BENCHMARK(BM_FrameOfAGeneratedRun)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
+BENCHMARK(BM_FrameOfAGeneratedRun)
+    ->ArgName("sound")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kMeasuredFrames);
 
 } // namespace
 } // namespace toad
