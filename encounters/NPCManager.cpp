@@ -9,6 +9,7 @@
 #include "state/SettingsKeys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace toad {
 
@@ -91,8 +92,20 @@ void NPCManager::reportTile(float distance, const std::string& biomeName, float 
     if (distance < min_dist) {
         min_dist = distance;
         place = biomeName;
-        m_placeTileEnd = tileEndX;
     }
+    if (Fight* fight = fightAt(biomeName)) {
+        fight->farthestThisFrame = std::max(fight->farthestThisFrame, tileEndX);
+    }
+}
+
+NPCManager::Fight* NPCManager::fightAt(std::string_view biomeName) {
+    if (biomeName == kBoxPlace) {
+        return &m_box;
+    }
+    if (biomeName == kPepePlace) {
+        return &m_pepe;
+    }
+    return nullptr;
 }
 
 void NPCManager::onLateFrame() {
@@ -103,11 +116,12 @@ void NPCManager::onLateFrame() {
     follow(m_pepe, spawnedPepe, &Boss::StartPepeFight, &Boss::EndPepeFight);
     oldPlace = place;
     min_dist = kNoTileYet;
-    m_placeTileEnd = -std::numeric_limits<float>::infinity();
 }
 
 void NPCManager::follow(Fight& fight, const Ref<Boss>& boss, void (Boss::*start)(), void (Boss::*end)()) {
     const bool here = place == fight.place;
+    const float farthest = std::exchange(fight.farthestThisFrame, kNowhere);
+    fight.stretchEnd = std::max(fight.stretchEnd, farthest);
     if (fight.running && !here && object().position().x > fight.stretchEnd) {
         fight.running = false;
         if (boss) {
@@ -117,7 +131,6 @@ void NPCManager::follow(Fight& fight, const Ref<Boss>& boss, void (Boss::*start)
     if (!here) {
         return;
     }
-    fight.stretchEnd = std::max(fight.stretchEnd, m_placeTileEnd);
     if (fight.running) {
         return;
     }
@@ -130,7 +143,7 @@ void NPCManager::follow(Fight& fight, const Ref<Boss>& boss, void (Boss::*start)
         return;
     }
     fight.running = true;
-    fight.stretchEnd = m_placeTileEnd;
+    fight.stretchEnd = farthest;
     ((*boss).*start)();
 }
 

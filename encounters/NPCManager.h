@@ -51,22 +51,26 @@ class NPCManager : public Component {
 
   private:
     // One boss fight as the manager follows it. It keeps running until the toad is past the far
-    // end of the last tile of the boss's stretch, so a frame in which a tile of another name
-    // happens to be nearest does not end the fight (and pay for it) in the middle.
+    // end of the boss's stretch (the farthest end of any tile of that name laid so far), so a
+    // frame in which a tile of another name happens to be nearest does not end the fight, and
+    // pay for it, in the middle.
     struct Fight {
         std::string_view place;
         bool running = false;
-        float stretchEnd = -std::numeric_limits<float>::infinity();
+        float stretchEnd = kNowhere;
+        float farthestThisFrame = kNowhere; // of the tiles of this name that reported
     };
+    static constexpr float kNowhere = -std::numeric_limits<float>::infinity();
     void follow(Fight& fight, const Ref<Boss>& boss, void (Boss::*start)(), void (Boss::*end)());
     bool whiteListed(const NPCInfo& d) const;
     bool passesRule(NPCInfo& d);
     std::string prayerResult(int prayers) const;
     std::string prayerResultRu(int prayers) const;
 
+    Fight* fightAt(std::string_view biomeName);
+
     Fight m_box{kBoxPlace};
     Fight m_pepe{kPepePlace};
-    float m_placeTileEnd = -std::numeric_limits<float>::infinity();
 };
 
 } // namespace toad
