@@ -120,9 +120,11 @@ int replayed(const std::filesystem::path& data, int seed, int frames, const std:
     return testing::storedInt(data / "settings.db", key, 0);
 }
 
-// A player who has seen the wind hint (it would pause the ride for a tap the bot does not make).
+// A player who has seen the wind hint (it would pause the ride for a tap the bot does not make),
+// on a journey long enough that no run reaches the city and leaves for the map.
 void seasoned(TestEngine& t, int qrertonDF = 0) {
     t.settings().setInt("tutorial_wind", 1);
+    t.settings().setInt("DistanceToTargetCity", 100000);
     t.settings().setInt("QrertonDF", qrertonDF);
 }
 
