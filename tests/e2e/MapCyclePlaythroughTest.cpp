@@ -1,12 +1,16 @@
 // The journey as a cycle, played through the real binary with an input file: a fresh install
 // rides from Da to Lork, the map opens there, the player picks Qrerton and rides on to it.
 
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,14 +73,19 @@ class MapCycle : public ::testing::Test {
         }
         return "(no label " + id + ")";
     }
+    struct Track {
+        std::string clip;
+        double position = 0;
+    };
     // The music tracks that play in the dump: looping sources under the music player.
-    int playingTracks() const {
-        int playing = 0;
+    std::vector<Track> playingTracks() const {
+        std::vector<Track> playing;
         for (const json& object : everyObject(dump["objects"])) {
             for (const json& c : object["components"]) {
                 const json& f = c["fields"];
-                if (c["type"] == "SoundSource" && f.value("loop", false) && f.value("playing", false)) {
-                    ++playing;
+                if (c["type"] == "SoundSource" && f.value("loop", false) && f.value("playing", false) &&
+                    f["clip"].get<std::string>().starts_with("music_")) {
+                    playing.push_back({f["clip"], f["position"]});
                 }
             }
         }
@@ -139,6 +148,30 @@ TEST_F(MapCycle, QrertonIsPickedRiddenToAndReached) {
     EXPECT_EQ(reached[1]["target"], "Qrerton");
 }
 
+// The ride's track plays on through the arrival and onto the map, never started anew: on the map
+// it stands as far into its loop as the frames since the ride say.
+TEST_F(MapCycle, TheRidesTrackPlaysOnThroughTheArrivalOntoTheMap) {
+    constexpr int kRiding = 1200;
+    constexpr int kOnMap = 2690;
+    playTo(kRiding);
+    ASSERT_EQ(dump["scene"], "Main");
+    const std::vector<Track> riding = playingTracks();
+    ASSERT_EQ(riding.size(), 1u);
+
+    playTo(kOnMap);
+    ASSERT_EQ(dump["scene"], "Map");
+    const std::vector<Track> onMap = playingTracks();
+    ASSERT_EQ(onMap.size(), 1u);
+    EXPECT_EQ(onMap[0].clip, riding[0].clip);
+    testing::TestEngine t;
+    const double loop = t.engine().audio().clipSeconds(riding[0].clip, 1.0f);
+    ASSERT_GT(loop, 0.0);
+    const double expected = std::fmod(riding[0].position + (kOnMap - kRiding) / 60.0, loop);
+    const double off = std::fmod(std::abs(onMap[0].position - expected), loop);
+    EXPECT_LT(std::min(off, loop - off), 0.2) << "on the map at " << onMap[0].position << " s, ridden at "
+                                              << riding[0].position << " s of " << loop;
+}
+
 TEST_F(MapCycle, TheMapsSettingsLeadBackToTheMapWithItsMusic) {
     playTo(40, "20 tap SettingsButton\n", {"--scene", "Map"});
     EXPECT_EQ(dump["scene"], "Settings");
@@ -146,7 +179,7 @@ TEST_F(MapCycle, TheMapsSettingsLeadBackToTheMapWithItsMusic) {
 
     playTo(120, "20 tap SettingsButton\n60 tap BackButton\n", {"--scene", "Map"});
     EXPECT_EQ(dump["scene"], "Map");
-    EXPECT_EQ(playingTracks(), 1) << "the map's music player starts afresh after Settings";
+    EXPECT_EQ(playingTracks().size(), 1u) << "the map's music player starts afresh after Settings";
 }
 
 } // namespace
