@@ -1,5 +1,6 @@
 #include "progression/ToadUnlockHandler.h"
 
+#include "interface/AudioManager.h"
 #include "interface/Popup.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
@@ -45,6 +46,9 @@ namespace {
 // What the player lacks for a purchase shows in grey.
 constexpr Color kMissing{0.5f, 0.5f, 0.5f, 1};
 constexpr Color kEnough{1, 1, 1, 1};
+
+// A purchase rings like coins picked up on the dunes, only when it goes through.
+constexpr const char* kPaidSound = "coin";
 
 constexpr Phrase kCoins{" coins", " монет"};
 constexpr Phrase kLevel{" level", " ур."};
@@ -129,6 +133,7 @@ void ToadUnlockHandler::TryUnlock() {
     }
     unlock();
     purse->AddCoins(-coins_need);
+    AudioManager::playEffect(kPaidSound);
 }
 
 void ToadUnlockHandler::unlock() {
@@ -150,6 +155,7 @@ void ToadUnlockHandler::tryUpgrade() {
     purse->AddCoins(-price);
     ++toad_level;
     keys::toadLevel(index).set(settings(), toad_level);
+    AudioManager::playEffect(kPaidSound);
 }
 
 void ToadUnlockHandler::getUpgradeInfo() {

@@ -1,5 +1,6 @@
 #include "progression/Upgrade.h"
 
+#include "interface/AudioManager.h"
 #include "interface/FirebaseLogger.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
@@ -39,6 +40,8 @@ TOAD_COMPONENT(Upgrade) {
 namespace {
 
 constexpr const char* kEvent = "Upgrade";
+// A purchase rings like coins picked up on the dunes, only when it goes through.
+constexpr const char* kPaidSound = "coin";
 constexpr Phrase kBuy{"Buy ", "Купить "};
 constexpr Phrase kAllBought{"(Max)", "(макс.)"};
 constexpr Phrase kCoins{" coins)", " монет)"};
@@ -140,6 +143,7 @@ void Upgrade::Buy() {
     StoredKey<int>(saveName).set(settings(), stage);
     SetBoxes();
     SetName();
+    AudioManager::playEffect(kPaidSound);
     if (FirebaseLogger* logger = CN->object().getComponent<FirebaseLogger>()) {
         logger->Log(kEvent, saveName, stage);
     }

@@ -1,6 +1,7 @@
 // The roster on the run scene as the game ships it: seven toads with the prices, carry limits
 // and upgrade prices of its scene data, the hats, and the figures that show the choice.
 
+#include "interface/AudioManager.h"
 #include "interface/Popup.h"
 #include "platform/core/Scene.h"
 #include "platform/settings/Settings.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace toad {
 namespace {
@@ -114,6 +116,44 @@ TEST_F(ToadRosterTest, UnlockNeedsThePriceAndTheLevel) {
         EXPECT_EQ(stored("Coins_0"), c.unlocked ? 0 : c.coins);
         EXPECT_EQ(stored("SelectedToad"), c.unlocked ? 1 : 0);
         EXPECT_EQ(shown("toadLock1"), !c.unlocked);
+    }
+}
+
+struct PurchaseCase {
+    const char* what;
+    int coins;
+    std::vector<const char*> taps;
+    bool paid;
+};
+
+TEST_F(ToadRosterTest, APurchaseRingsOnlyWhenItGoesThrough) {
+    // Toad 1 costs 300 at level 2, toad 0's first upgrade 100, the first spin stage 50.
+    const PurchaseCase cases[] = {
+        {"unlock", 300, {"ToadsButton", "ViewRightButton", "UnlockButton"}, true},
+        {"unlock one coin short", 299, {"ToadsButton", "ViewRightButton", "UnlockButton"}, false},
+        {"toad upgrade", 100, {"ToadsButton", "UpgradeButton"}, true},
+        {"toad upgrade one coin short", 99, {"ToadsButton", "UpgradeButton"}, false},
+        {"shop stage", 50, {"ShopButton", "Buy:spin_speed"}, true},
+        {"shop stage one coin short", 49, {"ShopButton", "Buy:spin_speed"}, false},
+    };
+    for (const PurchaseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine fresh;
+        fresh.settings().setInt("Coins_0", c.coins);
+        fresh.settings().setInt("level", 2);
+        fresh.loadScene("Main");
+        fresh.step();
+        ASSERT_TRUE(AudioManager::m_instance);
+        const SoundSource* ring = nullptr;
+        for (const AudioData& effect : AudioManager::m_instance->m_sfxList) {
+            ring = effect.m_name == "coin" ? effect.m_audioSource.get() : ring;
+        }
+        ASSERT_NE(ring, nullptr);
+        for (const char* control : c.taps) {
+            fresh.component<Button>(control).tap();
+        }
+        EXPECT_EQ(ring->isPlaying(), c.paid);
+        EXPECT_EQ(fresh.settings().getInt("Coins_0") == 0, c.paid);
     }
 }
 
