@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
+#include "progression/Phrase.h"
 #include "state/SettingsKeys.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ namespace {
 constexpr DateTime kLongAgo{10, 10, 10, 0, 0, 0};
 constexpr Color kWaitColour{0.6603774f, 0.6603774f, 0.6603774f, 1};
 constexpr Color kReadyColour{0.1960784f, 0.1960784f, 0.1960784f, 1};
+constexpr Phrase kFeedToad{"Feed toad", "Покормить жабу"};
 
 void show(const Ref<Label>& label, const std::string& text) {
     if (label) {
@@ -153,7 +155,7 @@ void Levels::showFeedState() const {
     }
     const std::int64_t wait = TimeSinceFeed();
     if (wait <= 0) {
-        feedText->setText("Feed toad");
+        feedText->setText(kFeedToad.in(settings()));
         feedText->color = kReadyColour;
         return;
     }

@@ -102,6 +102,9 @@ TEST_F(LevelsTest, FreshInstallStoresTheOldDefaultAndCanFeedAtOnce) {
     EXPECT_EQ(t.settings().getString("last_feed"), "10/10/0010 00:00:00");
     EXPECT_EQ(text("feed"), "Feed toad");
     EXPECT_EQ(feedColour(), kReadyGrey);
+    t.settings().setInt("Language", 1); // a switch shows at the next frame
+    t.step();
+    EXPECT_EQ(text("feed"), "Покормить жабу");
 }
 
 TEST_F(LevelsTest, FeedingOnceEverySixHours) {
