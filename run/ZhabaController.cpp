@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/ui/Button.h"
 #include "progression/Levels.h"
 #include "run/DeathUi.h"
 #include "run/Score.h"
@@ -87,6 +88,7 @@ TOAD_COMPONENT(ZhabaController) {
     t.field("lastUpdateFramePos", &ZhabaController::lastUpdateFramePos);
     t.field("lastDeath", &ZhabaController::lastDeath);
     t.field("inputA", &ZhabaController::inputA);
+    t.field("playControl", &ZhabaController::playControl);
 
     t.op("Jump", &ZhabaController::Jump, -1.0f);
     t.op("Fall", &ZhabaController::Fall);
@@ -166,7 +168,7 @@ void ZhabaController::onFrame() {
     }
     if (!isPlaying) {
         if (actionHeld() && !stopPlay) {
-            Continue();
+            playByButton();
         }
         pauseSand();
         if (RB) {
@@ -183,6 +185,15 @@ void ZhabaController::onFrame() {
         }
     }
     followWithBody();
+}
+
+void ZhabaController::playByButton() {
+    if (!m_runStarted && playControl) {
+        // A hidden play control (the toad selection is open) cannot be pressed, held or not.
+        playControl->tap();
+        return;
+    }
+    Continue();
 }
 
 void ZhabaController::ride() {
@@ -455,6 +466,7 @@ void ZhabaController::ToGame() {
         return;
     }
     isPlaying = true;
+    m_runStarted = true;
     log().info("ToGame");
     if (sceneCam) {
         sceneCam->object().setActive(false);

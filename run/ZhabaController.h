@@ -12,6 +12,7 @@ class Collider;
 class DeathUi;
 class FirebaseLogger;
 class ParticleEmitter;
+class Button;
 class RigidBody2D;
 class Score;
 class UIManager;
@@ -90,6 +91,9 @@ class ZhabaController : public Component {
     Vec3 lastUpdateFramePos;
     float lastDeath = 0;
     bool inputA = false;
+    // The control that starts a run. Until the first start in the scene the held button presses
+    // it, so a run started by holding the button starts exactly like one started by the control.
+    Ref<Button> playControl;
 
     // Movement and tricks.
     void Jump(float hieght = -1);
@@ -118,6 +122,7 @@ class ZhabaController : public Component {
     void onLateFrame() override;
 
   private:
+    void playByButton();
     void ride();
     std::optional<RaycastHit> probeGround() const;
     void leaveGround();
@@ -140,6 +145,7 @@ class ZhabaController : public Component {
 
     Collider* m_collider = nullptr;
     Ref<Score> m_score;
+    bool m_runStarted = false;
 };
 
 } // namespace toad

@@ -118,6 +118,9 @@ TEST(RunPlaythrough, HoldingSpaceStartsTheRideAndTheToadCoversGround) {
     EXPECT_GE(run.fields("toad", "Score")["distance"].get<float>(), 20);
     EXPECT_GT(zh["curSpeed"].get<float>(), zh["minSpeed"].get<float>()) << "the descents sped it up";
     EXPECT_TRUE(run.active("gameCam"));
+    EXPECT_EQ(zh["hpLeft"], zh["hpMax"]) << "the held button started the run as the play control does";
+    const auto events = run.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "start_play"), 1);
 }
 
 TEST(RunPlaythrough, AJumpWithASpinHeldForASecondAndAHalfScoresTheJumpAndAFlip) {

@@ -33,7 +33,7 @@ constexpr const char* kHudScene =
       "feedText": "@feedLabel"}},
     {"type": "FirebaseLogger"},
     {"type": "ZhabaController", "fields": {"hpMax": 2, "sceneCam": "@sceneCam", "gameCam": "@gameCam",
-      "UIM": "@hud", "DUI": "@deathScreen",
+      "UIM": "@hud", "DUI": "@deathScreen", "playControl": "@PlayButton/Button",
       "onPlay": [{"target": "@deathScreen", "op": "SetActive", "arg": false}],
       "onDeath": [{"target": "@toad", "component": "Score", "op": "RefreshHighScore"},
                   {"target": "@hud", "component": "UIManager", "op": "ToDeath"},
@@ -69,6 +69,34 @@ TEST_F(MainHudTest, PlayLeavesTheMenuForTheGameScreen) {
     EXPECT_FALSE(shown("menu")); // the transition clip has put it away
 }
 
+TEST_F(MainHudTest, HoldingTheButtonBeforeTheFirstStartPressesPlayAndLaterOnlyContinues) {
+    t.keyDown("Space");
+    t.step();
+    EXPECT_TRUE(toad().isPlaying);
+    EXPECT_EQ(toad().hpLeft, 2) << "every life, as the play control gives";
+    EXPECT_TRUE(shown("gameHud"));
+    EXPECT_EQ(t.analytics().named("start_play").size(), 1u);
+    for (int i = 0; i < UIManager::kHeartSlots; ++i) {
+        EXPECT_EQ(t.object("heart" + std::to_string(i)).activeSelf(), i < 3) << i;
+    }
+
+    t.stepSeconds(1.1f);
+    toad().Death("ded");
+    toad().SetIsPlay(false);
+    t.step();
+    EXPECT_TRUE(toad().isPlaying) << "the held button resumes the paused run";
+    EXPECT_EQ(toad().hpLeft, 1) << "resuming restores no life";
+    EXPECT_EQ(t.analytics().named("start_play").size(), 1u) << "nor starts a new run";
+}
+
+TEST_F(MainHudTest, TheHeldButtonCannotPressAHiddenPlayControl) {
+    t.object("menu").setActive(false);
+    t.keyDown("Space");
+    t.step(3);
+    EXPECT_FALSE(toad().isPlaying);
+    EXPECT_TRUE(t.analytics().named("start_play").empty());
+}
+
 TEST_F(MainHudTest, ActionButtonHoldsTheToadsInput) {
     tap("PlayButton");
     auto& action = t.component<Button>("ActionButton");
@@ -82,11 +110,12 @@ TEST_F(MainHudTest, FeedButtonFeedsTheToadOnce) {
     EXPECT_EQ(text("feedLabel"), "Feed toad");
     tap("FeedButton");
     tap("FeedButton");
+    t.clock().advanceTicks(DateTime::kTicksPerSecond / 60); // the frame after feeding
     t.step();
     auto& levels = t.component<Levels>("toad");
     EXPECT_EQ(levels.hp, 100);
     EXPECT_EQ(text("lvlOldLabel"), "1");
-    EXPECT_EQ(text("feedLabel"), "6:0:0");
+    EXPECT_EQ(text("feedLabel"), "5:59:59");
 }
 
 TEST_F(MainHudTest, DeathScreenSellsGrantsAndUsesSecondLives) {
