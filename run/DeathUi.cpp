@@ -1,5 +1,7 @@
 #include "run/DeathUi.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "run/ZhabaController.h"
 #include "state/CoinCollector.h"
@@ -14,6 +16,9 @@ TOAD_COMPONENT(DeathUi) {
     t.field("ZH", &DeathUi::ZH);
     t.field("textBSL", &DeathUi::textBSL);
     t.field("textUseSL", &DeathUi::textUseSL);
+    t.field("buyControl", &DeathUi::buyControl);
+    t.field("buyColor", &DeathUi::buyColor);
+    t.field("buyShortColor", &DeathUi::buyShortColor);
 
     t.op("PrepareDeathScreen", &DeathUi::PrepareDeathScreen);
     t.op("BuyLife", &DeathUi::BuyLife);
@@ -44,6 +49,19 @@ void DeathUi::PrepareDeathScreen() {
     }
     if (textUseSL && ZH) {
         textUseSL->setText("Use\n(" + std::to_string(ZH->secondLifes) + " left)");
+    }
+    showWhetherBuyable();
+}
+
+void DeathUi::showWhetherBuyable() {
+    if (!buyControl) {
+        return;
+    }
+    const CoinCollector* wallet = ZH ? ZH->object().getComponent<CoinCollector>() : nullptr;
+    const bool affordable = wallet != nullptr && wallet->coins >= slCost;
+    buyControl->interactable = affordable;
+    if (Image* face = buyControl->object().getComponent<Image>()) {
+        face->color = affordable ? buyColor : buyShortColor;
     }
 }
 

@@ -6,6 +6,8 @@
 
 namespace toad {
 
+class Button;
+class Image;
 class Label;
 class ZhabaController;
 
@@ -21,6 +23,10 @@ class DeathUi : public Component {
     Ref<ZhabaController> ZH;
     Ref<Label> textBSL;
     Ref<Label> textUseSL;
+    // The buy control: greyed and not pressable while the wallet holds less than `slCost`.
+    Ref<Button> buyControl;
+    Color buyColor;
+    Color buyShortColor{0.42f, 0.42f, 0.42f, 1};
 
     // Marker `n` of the bar goes to `val`, 0 the left end and 1 the right end.
     void SetLine(int n, float val);
@@ -32,6 +38,7 @@ class DeathUi : public Component {
     void onFrame() override;
 
   private:
+    void showWhetherBuyable();
     void storeSecondLives();
 };
 

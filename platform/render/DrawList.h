@@ -26,6 +26,7 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     bool wrap = false; // break lines at the rectangle's width as well as at '\n'
+    bool shrinkToFit = false; // a text wider than its rectangle is drawn smaller, to its width
 };
 
 struct DrawVertex {

@@ -474,11 +474,16 @@ void Renderer::drawText(const DrawItem& item, const Letterbox& box) {
     if (rendered.texture == nullptr) {
         return;
     }
-    const float width = static_cast<float>(rendered.width) * text.scale;
-    const float height = static_cast<float>(rendered.height) * text.scale;
+    float width = static_cast<float>(rendered.width) * text.scale;
+    float height = static_cast<float>(rendered.height) * text.scale;
     // The rectangle in pixels: left, top, right, bottom.
     const Vec2 topLeft = box.canvasToPixel({text.rect.x, text.rect.y + text.rect.h});
     const Vec2 bottomRight = box.canvasToPixel({text.rect.x + text.rect.w, text.rect.y});
+    const float room = bottomRight.x - topLeft.x;
+    if (text.style.shrinkToFit && width > room && room > 0) {
+        height *= room / width;
+        width = room;
+    }
     float x = topLeft.x;
     if (text.style.align == TextAlign::Centre) {
         x = (topLeft.x + bottomRight.x - width) * 0.5f;

@@ -12,6 +12,7 @@ TOAD_COMPONENT(Label) {
     t.field("alignment", &Label::alignment);
     t.field("verticalAlignment", &Label::verticalAlignment);
     t.field("wrap", &Label::wrap);
+    t.field("shrinkToFit", &Label::shrinkToFit);
     t.op("SetText", &Label::setText);
 }
 
@@ -19,7 +20,7 @@ void Label::drawUi(DrawList& list, const UiSpace& space) {
     if (text.empty()) {
         return;
     }
-    const TextStyle style{fontSize, bold, color, alignment, verticalAlignment, wrap};
+    const TextStyle style{fontSize, bold, color, alignment, verticalAlignment, wrap, shrinkToFit};
     // The text is laid out at the element's own size and scaled with it.
     const Rect canvasRect = space.onCanvas();
     list.addCanvasText(canvasRect, text, style, std::abs(space.scale.y), weakSelf());

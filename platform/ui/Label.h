@@ -22,6 +22,7 @@ class Label : public UIGraphic, public Tintable {
     TextAlign alignment = TextAlign::Left;
     TextVerticalAlign verticalAlignment = TextVerticalAlign::Middle;
     bool wrap = false;
+    bool shrinkToFit = false; // a text too wide for the rectangle is drawn smaller instead of spilling
 
     // Bound in scene data as SetText.
     void setText(std::string value) { text = std::move(value); }

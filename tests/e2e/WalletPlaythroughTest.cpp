@@ -3,6 +3,9 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "state/CoinCollector.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
@@ -116,6 +119,31 @@ TEST(WalletPlaythrough, TwoTapsOnTheDevelopersAddCoinsControlShowTwentyCoins) {
     }
     ASSERT_GT(differing, 50u);
     EXPECT_GT(matching, differing * 95 / 100);
+}
+
+// The coin display is the wallet's own balance, written on every change: no counting towards a
+// target, so neither fast frames, slow ones nor a paused game can make it show another value.
+TEST(WalletPlaythrough, TheCoinDisplayShowsWhatTheWalletHoldsAtEveryFrameRate) {
+    for (const float dt : {1.0f / 240, 1.0f / 60, 0.1f, 0.5f}) {
+        SCOPED_TRACE(dt);
+        TestEngine t(1);
+        t.settings().setInt("Coins_0", 4000);
+        t.loadScene("Main");
+        t.component<Button>("PlayButton").tap();
+        auto& wallet = t.component<CoinCollector>("toad");
+        const auto& display = t.component<Label>("coinsLabel");
+        for (int frame = 0; frame * dt < 40; ++frame) {
+            if (frame * dt > 10 && frame * dt < 12) {
+                t.engine().setTimeScale(0); // a paused game, as under the wind hint
+            } else {
+                t.engine().setTimeScale(1);
+            }
+            t.step(1, dt);
+            ASSERT_EQ(display.text, std::to_string(wallet.coins)) << "frame " << frame;
+            ASSERT_EQ(t.settings().getInt("Coins_0"), wallet.coins) << "frame " << frame;
+        }
+        EXPECT_GT(wallet.coins, 4000) << "coins were picked up on the way";
+    }
 }
 
 TEST(WalletPlaythrough, BadFlagsInputFilesAndScenesExitWithTwo) {

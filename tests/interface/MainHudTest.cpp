@@ -4,11 +4,13 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gauge.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "progression/Levels.h"
 #include "run/DeathUi.h"
 #include "run/Score.h"
 #include "run/ZhabaController.h"
+#include "state/CoinCollector.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,36 @@ TEST_F(MainHudTest, DeathScreenSellsGrantsAndUsesSecondLives) {
     EXPECT_EQ(toad().secondLifes, 1);
     EXPECT_TRUE(toad().isPlaying);
     EXPECT_FALSE(shown("deathScreen")); // onPlay put it away
+}
+
+TEST_F(MainHudTest, TheFreeLifeIsGrantedOnceAndBuyGreysOutWhenTheBalanceIsShort) {
+    tap("PlayButton");
+    toad().hpLeft = 0;
+    t.stepSeconds(1.1f);
+    toad().Death("ded");
+    t.step();
+    ASSERT_TRUE(shown("deathScreen"));
+    auto& buy = t.component<Button>("BuyLifeButton");
+    EXPECT_TRUE(buy.interactable) << "60 coins pay for a life of 50";
+
+    tap("FreeLifeButton");
+    EXPECT_FALSE(shown("FreeLifeButton")) << "one granted life per death screen";
+    tap("FreeLifeButton");
+    EXPECT_EQ(toad().secondLifes, 1);
+
+    tap("BuyLifeButton");
+    EXPECT_EQ(toad().secondLifes, 2);
+    t.step();
+    EXPECT_FALSE(buy.interactable) << "10 coins left";
+    EXPECT_EQ(t.component<Image>("BuyLifeButton").color, (Color{0x6b / 255.0f, 0x6b / 255.0f, 0x6b / 255.0f, 1}));
+    EXPECT_EQ(text("buyLifeLabel"), "Buy\n(50 coins)") << "the price it needs stays in view";
+    tap("BuyLifeButton");
+    EXPECT_EQ(toad().secondLifes, 2);
+    EXPECT_EQ(t.component<CoinCollector>("toad").coins, 10);
+
+    t.component<CoinCollector>("toad").AddCoins(40);
+    t.step();
+    EXPECT_TRUE(buy.interactable) << "the control comes back with the coins";
 }
 
 TEST_F(MainHudTest, AwardsFillTheTableAndTheirFlyingNumbersGoAway) {

@@ -562,6 +562,30 @@ TEST_F(RenderScene, CyrillicLabelRendersOnceAndAgainOnlyWhenItsTextChanges) {
     }
 }
 
+TEST_F(RenderScene, AShrinkingLabelKeepsALongNumberInsideItsRectangle) {
+    // A 120-unit box at the canvas's left edge holds a right-aligned number far too wide for it.
+    for (const bool shrink : {false, true}) {
+        SCOPED_TRACE(shrink);
+        t.load(R"({"objects": [{"id": "canvas", "components": [{"type": "Canvas"}], "children": [
+          {"id": "coins", "position": [400, 0], "components": [
+            {"type": "UIRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+              "sizeDelta": [120, 48]}},
+            {"type": "Label", "fields": {"text": "4614353100", "fontSize": 34, "color": "#ffffff",
+              "alignment": "Right", "shrinkToFit": )" +
+               std::string(shrink ? "true" : "false") + "}}]}]}]}");
+        draw();
+        int inside = 0, outside = 0;
+        for (int y = 340; y < 380; ++y) {
+            for (int x = 200; x < 540; ++x) {
+                const bool white = pixel(x, y).r > 128;
+                (x >= 400 && x < 520 ? inside : outside) += white;
+            }
+        }
+        EXPECT_GT(inside, 30);
+        EXPECT_EQ(outside == 0, shrink) << outside << " white pixels left of the box";
+    }
+}
+
 TEST_F(RenderScene, LabelTextIsSetThroughItsSceneOperation) {
     t.load(R"({"objects": [
         {"id": "canvas", "components": [{"type": "Canvas"}], "children": [
