@@ -25,7 +25,7 @@ struct TextStyle {
     Color color{};
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
-    bool wrap = false; // break lines at the rectangle's width as well as at '\n'
+    bool wrap = false;        // break lines at the rectangle's width as well as at '\n'
     bool shrinkToFit = false; // a text wider than its rectangle is drawn smaller, to its width
 };
 

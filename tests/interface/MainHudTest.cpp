@@ -161,7 +161,8 @@ TEST_F(MainHudTest, TheFreeLifeIsGrantedOnceAndBuyGreysOutWhenTheBalanceIsShort)
     EXPECT_EQ(toad().secondLifes, 2);
     t.step();
     EXPECT_FALSE(buy.interactable) << "10 coins left";
-    EXPECT_EQ(t.component<Image>("BuyLifeButton").color, (Color{0x6b / 255.0f, 0x6b / 255.0f, 0x6b / 255.0f, 1}));
+    EXPECT_EQ(t.component<Image>("BuyLifeButton").color,
+              (Color{0x6b / 255.0f, 0x6b / 255.0f, 0x6b / 255.0f, 1}));
     EXPECT_EQ(text("buyLifeLabel"), "Buy\n(50 coins)") << "the price it needs stays in view";
     tap("BuyLifeButton");
     EXPECT_EQ(toad().secondLifes, 2);
