@@ -21,6 +21,7 @@ TOAD_COMPONENT(UIManager) {
     t.field("lastHpActive", &UIManager::lastHpActive);
     t.field("redText", &UIManager::redText);
     t.field("speedVis", &UIManager::speedVis);
+    t.field("livesText", &UIManager::livesText);
     t.op("ToGame", &UIManager::ToGame);
     t.op("ToCharacterSelect", &UIManager::ToCharacterSelect);
     t.op("FromCharacterSelect", &UIManager::FromCharacterSelect);
@@ -65,6 +66,14 @@ void UIManager::onFrame() {
     }
     if (ZH && ZH->clipMode) {
         easeSpeedGauge();
+    }
+    showLivesLeft();
+}
+
+void UIManager::showLivesLeft() const {
+    if (livesText && ZH) {
+        // The current life and the extra ones; after the last one none.
+        livesText->setText(std::to_string(std::max(0, ZH->hpLeft + 1)));
     }
 }
 

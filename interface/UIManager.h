@@ -37,6 +37,9 @@ class UIManager : public Component {
     float lastHpActive = 0; // seconds before the heart row hides
     Ref<Label> redText;
     Ref<Gauge> speedVis;
+    // The small counter beside the score: the lives left, shown all the time, unlike the heart
+    // row that hides a few seconds after each change.
+    Ref<Label> livesText;
     // Heart slots in use. The toad writes it directly (lives left plus one), then calls ShowHp.
     int maxHp = 0;
 
@@ -59,6 +62,7 @@ class UIManager : public Component {
     void setHeartActive(int index, bool active) const;
     void playHeartClip(int index, const std::string& clip) const;
     void easeSpeedGauge();
+    void showLivesLeft() const;
 
     float hpVisibleTime = 4;
 };

@@ -14,6 +14,7 @@ TOAD_COMPONENT(DeathUi) {
     t.field("lnVals", &DeathUi::lnVals);
     t.field("lines", &DeathUi::lines);
     t.field("ZH", &DeathUi::ZH);
+    t.field("lineTexts", &DeathUi::lineTexts);
     t.field("textBSL", &DeathUi::textBSL);
     t.field("textUseSL", &DeathUi::textUseSL);
     t.field("buyControl", &DeathUi::buyControl);
@@ -40,6 +41,12 @@ void DeathUi::onFrame() {
 void DeathUi::SetLine(int n, float val) {
     if (n >= 0 && static_cast<std::size_t>(n) < lnVals.size()) {
         lnVals[static_cast<std::size_t>(n)] = val;
+    }
+}
+
+void DeathUi::SetLineNumber(int n, int distance) {
+    if (n >= 0 && static_cast<std::size_t>(n) < lineTexts.size() && lineTexts[static_cast<std::size_t>(n)]) {
+        lineTexts[static_cast<std::size_t>(n)]->setText(std::to_string(distance));
     }
 }
 

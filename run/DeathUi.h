@@ -21,6 +21,8 @@ class DeathUi : public Component {
     std::vector<float> lnVals;
     std::vector<ObjectRef> lines;
     Ref<ZhabaController> ZH;
+    // The number of each marker of the bar, in the order of `lines`.
+    std::vector<Ref<Label>> lineTexts;
     Ref<Label> textBSL;
     Ref<Label> textUseSL;
     // The buy control: greyed and not pressable while the wallet holds less than `slCost`.
@@ -30,6 +32,8 @@ class DeathUi : public Component {
 
     // Marker `n` of the bar goes to `val`, 0 the left end and 1 the right end.
     void SetLine(int n, float val);
+    // Marker `n` of the bar is labelled with `distance`.
+    void SetLineNumber(int n, int distance);
     void PrepareDeathScreen();
     void BuyLife();
     void FreeLife();

@@ -566,6 +566,8 @@ void ZhabaController::compareWithBest() {
     // With nothing ridden yet both markers stand at the right end.
     DUI->SetLine(0, most > 0 ? static_cast<float>(best) / static_cast<float>(most) : 1.0f);
     DUI->SetLine(1, most > 0 ? static_cast<float>(run) / static_cast<float>(most) : 1.0f);
+    DUI->SetLineNumber(0, best);
+    DUI->SetLineNumber(1, run);
 }
 
 // ---- Helpers ---------------------------------------------------------------------------------------

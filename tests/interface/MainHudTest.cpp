@@ -173,6 +173,38 @@ TEST_F(MainHudTest, TheFreeLifeIsGrantedOnceAndBuyGreysOutWhenTheBalanceIsShort)
     EXPECT_TRUE(buy.interactable) << "the control comes back with the coins";
 }
 
+TEST_F(MainHudTest, TheLivesCounterShowsTheLivesLeftWhileTheHeartRowHides) {
+    tap("PlayButton");
+    t.step();
+    EXPECT_EQ(text("livesLabel"), "3");
+    t.stepSeconds(1.1f);
+    toad().Death("ded");
+    t.stepSeconds(5); // past the heart row's four seconds
+    EXPECT_FALSE(shown("heart0"));
+    EXPECT_TRUE(shown("livesLabel"));
+    EXPECT_EQ(text("livesLabel"), "2");
+    for (int hit = 0; hit < 2; ++hit) {
+        toad().Death("ded");
+        t.stepSeconds(1.1f);
+    }
+    EXPECT_EQ(text("livesLabel"), "0") << "out of lives";
+}
+
+TEST_F(MainHudTest, TheDeathScreenBarNumbersTheBestAndThisRun) {
+    t.settings().setInt("HighDist", 80);
+    tap("PlayButton");
+    auto& score = t.component<Score>("toad");
+    t.object("toad").setPosition({t.object("toad").position().x + 500, 0, 0});
+    const int ridden = score.GetDist();
+    ASSERT_GT(ridden, 0);
+    toad().hpLeft = 0;
+    t.stepSeconds(1.1f);
+    toad().Death("ded");
+    ASSERT_TRUE(shown("deathScreen"));
+    EXPECT_EQ(text("bestNumber"), "80");
+    EXPECT_EQ(text("runNumber"), std::to_string(ridden));
+}
+
 TEST_F(MainHudTest, AwardsFillTheTableAndTheirFlyingNumbersGoAway) {
     auto& score = t.component<Score>("toad");
     score.AddScore(2, "jump");
