@@ -1,10 +1,12 @@
 // Three players ride the default journey from Da to Lork on seeds 1 to 10, each as an input file
 // played by the real executable:
-//  - idle: taps PLAY and touches nothing more;
-//  - careful: a short tap on the button a moment before each cactus, the file written by a
-//    player who watches the dunes ahead (the same seed lays the same dunes for the replay);
-//  - careless: holds the button for a second and a half at every jump.
-// A run that demands play lets the careful player through and stops the other two.
+//  - idle: taps PLAY and never jumps;
+//  - careful: a short tap on the button a moment before each cactus;
+//  - careless: holds the button for a second and a half at every jump, one every three seconds.
+// All three read through whatever the characters on the dunes say, so only the riding differs.
+// Each file is written by a player who watches the ride in-process (the same seed lays the same
+// dunes and characters for the replay). A run that demands play lets the careful player through
+// and stops the other two.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -20,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -38,16 +41,15 @@ constexpr int kTapFrames = 3;
 // carries the toad over it near the top of its arc.
 constexpr float kLeadSeconds = 0.7f;
 
-std::string idleInput() {
-    return std::to_string(kPlayFrame) + " tap PlayButton\n";
+// Whether the bot holds the button in this frame of the ride.
+using Hands = std::function<bool(int frame, const Scene& scene, const Object& toad)>;
+
+bool idleHands(int, const Scene&, const Object&) {
+    return false;
 }
 
-std::string carelessInput() {
-    std::string input = idleInput();
-    for (int down = kFps; down < kMinute + kFps; down += 3 * kFps) {
-        input += std::to_string(down) + " down Space\n" + std::to_string(down + kFps * 3 / 2) + " up Space\n";
-    }
-    return input;
+bool carelessHands(int frame, const Scene&, const Object&) {
+    return frame >= kFps && (frame - kFps) % (3 * kFps) < kFps * 3 / 2;
 }
 
 // The nearest cactus still ahead of the toad, as a distance along x; a large number when none.
@@ -65,8 +67,36 @@ float nextCactusAhead(const Scene& scene, const Object& toad) {
     return nearest;
 }
 
-// Rides the journey in-process as a player who watches the dunes and writes down each press.
-std::string carefulInput(std::uint32_t seed) {
+Hands carefulHands() {
+    return [tapEnd = -1](int frame, const Scene& scene, const Object& toad) mutable {
+        if (frame < tapEnd) {
+            return true;
+        }
+        const auto& zh = *toad.getComponent<ZhabaController>();
+        if (frame > tapEnd && zh.isPlaying && zh.clipMode &&
+            nextCactusAhead(scene, toad) < zh.curSpeed * kLeadSeconds) {
+            tapEnd = frame + kTapFrames;
+            return true;
+        }
+        return false;
+    };
+}
+
+// The control of an open dialogue that moves it on: the next line, or the second answer (the
+// altar's "Ride on": a player on a journey does not stay to pray).
+Button* shownDialogueControl(const Scene& scene) {
+    for (const char* name : {"DialogNextButton", "ChoiceSecondButton"}) {
+        Object* control = scene.findByName(name);
+        if (control != nullptr && control->activeInHierarchy()) {
+            return control->getComponent<Button>();
+        }
+    }
+    return nullptr;
+}
+
+// Rides the journey in-process with `hands` on the button, after a tap on PLAY, reading on
+// through dialogues, and writes down each press as an input file.
+std::string recordInput(std::uint32_t seed, Hands hands, int frames) {
     TempFolder data;
     EngineOptions options;
     options.dataDir = data.path();
@@ -74,12 +104,14 @@ std::string carefulInput(std::uint32_t seed) {
     Engine engine(std::move(options));
     std::string error;
     EXPECT_TRUE(engine.loadScene("Main", &error)) << error;
-    std::string input = idleInput();
+    std::string input = std::to_string(kPlayFrame) + " tap PlayButton\n";
     const Object& toad = *engine.scene().findById("toad");
     const auto& zh = *toad.getComponent<ZhabaController>();
     Button& play = *engine.scene().findByName("PlayButton")->getComponent<Button>();
-    int releaseAt = -1;
-    for (int frame = 0; frame < 2 * kMinute; ++frame) {
+    bool held = false;
+    Button* tapped = nullptr; // a control pressed last frame, released in this one
+    int nextRead = 0;
+    for (int frame = 0; frame < frames; ++frame) {
         engine.input().beginFrame();
         // As the input file's tap: a press in one frame and the release in the next.
         if (frame == kPlayFrame) {
@@ -87,14 +119,24 @@ std::string carefulInput(std::uint32_t seed) {
         } else if (frame == kPlayFrame + 1) {
             play.release();
         }
-        if (frame == releaseAt) {
-            engine.input().keyUp(Input::space());
-            input += std::to_string(frame) + " up Space\n";
-        } else if (releaseAt < frame && zh.isPlaying && zh.clipMode &&
-                   nextCactusAhead(engine.scene(), toad) < zh.curSpeed * kLeadSeconds) {
-            engine.input().keyDown(Input::space());
-            input += std::to_string(frame) + " down Space\n";
-            releaseAt = frame + kTapFrames;
+        if (tapped != nullptr) {
+            tapped->release();
+            tapped = nullptr;
+        } else if (Button* talk = shownDialogueControl(engine.scene());
+                   talk != nullptr && frame >= nextRead) {
+            // Someone on the dunes talks: the player reads on, a tap every third of a second.
+            talk->press();
+            tapped = talk;
+            input += std::to_string(frame) + " tap " + talk->object().name() + "\n";
+            nextRead = frame + kFps / 3;
+        }
+        if (frame > kPlayFrame + 1) {
+            const bool hold = hands(frame, engine.scene(), toad);
+            if (hold != held) {
+                hold ? engine.input().keyDown(Input::space()) : engine.input().keyUp(Input::space());
+                input += std::to_string(frame) + (hold ? " down Space\n" : " up Space\n");
+                held = hold;
+            }
         }
         engine.frame(1.0f / kFps);
         if (zh.stopPlay || engine.settings().getString("CurrentCity") == "Lork") {
@@ -133,18 +175,32 @@ Outcome ride(std::uint32_t seed, const std::string& input, int frames) {
     return outcome;
 }
 
-// Each seed's ride on its own thread: the rides share nothing but the executable.
-std::vector<Outcome> rideEverySeed(const std::function<std::string(std::uint32_t)>& inputFor, int frames) {
+// Each seed's input file is recorded first, on this thread (the engines of one process share one
+// SDL); then each seed's ride replays it in its own process, all at once.
+std::vector<Outcome> rideEverySeed(const std::function<Hands()>& handsFor, int frames) {
+    std::vector<std::string> inputs;
+    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+        inputs.push_back(recordInput(seed, handsFor(), frames));
+    }
     std::vector<std::future<Outcome>> rides;
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
         rides.push_back(
-            std::async(std::launch::async, [&, seed] { return ride(seed, inputFor(seed), frames); }));
+            std::async(std::launch::async, [&, seed] { return ride(seed, inputs[seed - 1], frames); }));
     }
     std::vector<Outcome> outcomes;
     for (auto& r : rides) {
         outcomes.push_back(r.get());
     }
     return outcomes;
+}
+
+// One letter a seed: A arrived, X lost the last life, - neither when the frames ran out.
+std::string seedByLetter(const std::vector<Outcome>& outcomes) {
+    std::string letters;
+    for (const Outcome& o : outcomes) {
+        letters += o.arrived ? 'A' : o.ended ? 'X' : '-';
+    }
+    return letters;
 }
 
 int arrivals(const std::vector<Outcome>& outcomes) {
@@ -156,16 +212,17 @@ int arrivals(const std::vector<Outcome>& outcomes) {
 }
 
 TEST(JourneyBots, TheJourneyLetsTheCarefulPlayerThroughAndStopsTheIdleAndTheCareless) {
-    const auto idle = rideEverySeed([](std::uint32_t) { return idleInput(); }, 2 * kMinute);
-    const auto careful = rideEverySeed(carefulInput, 2 * kMinute);
-    const auto careless = rideEverySeed([](std::uint32_t) { return carelessInput(); }, kMinute + kPlayFrame);
+    const auto idle = rideEverySeed([] { return Hands(idleHands); }, 2 * kMinute);
+    const auto careful = rideEverySeed(carefulHands, 2 * kMinute);
+    const auto careless = rideEverySeed([] { return Hands(carelessHands); }, kMinute + kPlayFrame);
     int carelessEnded = 0;
     for (const Outcome& o : careless) {
         carelessEnded += o.ended;
     }
-    std::printf("journey bots on seeds 1-10: idle arrived %d, careful arrived %d, careless ended within a "
-                "minute %d\n",
-                arrivals(idle), arrivals(careful), carelessEnded);
+    std::printf("journey bots on seeds 1-10: idle arrived %d (%s), careful arrived %d (%s), careless ended "
+                "within a minute %d (%s)\n",
+                arrivals(idle), seedByLetter(idle).c_str(), arrivals(careful), seedByLetter(careful).c_str(),
+                carelessEnded, seedByLetter(careless).c_str());
     EXPECT_LE(arrivals(idle), 3);
     EXPECT_GE(arrivals(careful), 9);
     EXPECT_EQ(carelessEnded, kSeeds);
