@@ -7,6 +7,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PointerInput.h"
 #include "progression/ToadUnlockHandler.h"
 #include "progression/ZhabaSelector.h"
 #include "run/ZhabaController.h"
@@ -401,6 +402,24 @@ TEST_F(ToadRosterTest, TheScreensOpenOverAnEmptyMenuAndGiveItBackWhole) {
             EXPECT_TRUE(shown(part)) << part;
         }
     }
+}
+
+TEST_F(ToadRosterTest, ALockedToadsCoverTakesTheTapMeantForItsFigure) {
+    store("ToadLock1", 0);
+    start();
+    tap("ToadsButton");
+    t.step();
+    PointerInput pointer;
+    const auto click = [&](Vec2 at) {
+        pointer.pointerDown(t.scene(), -1, at);
+        pointer.pointerUp(-1, at);
+        t.step();
+    };
+    // Canvas points count up from the bottom edge.
+    click({640, 500}); // toad 3's figure, under its lock
+    EXPECT_EQ(roster().selectedN, 0);
+    click({288, 500}); // toad 1's figure, owned
+    EXPECT_EQ(roster().selectedN, 1);
 }
 
 struct MendCase {
