@@ -53,6 +53,7 @@ void BM_FrameOfAGeneratedRun(benchmark::State& state) {
     EngineOptions options;
     options.dataDir = benchData();
     options.seed = 3;
+    options.openAudioDevice = false; // a headless run, as the game's own
     Engine engine(std::move(options));
     engine.settings().setInt("QrertonDF", 1); // every biome, not only the open desert
     engine.settings().setInt("DistanceToTargetCity", 1000000);

@@ -37,9 +37,14 @@ target_include_directories(toad_platform PRIVATE ${engine_include_root})
 target_compile_options(toad_platform PRIVATE ${TOAD_WARNINGS})
 target_compile_definitions(toad_platform PRIVATE TOAD_INSTALLED_FILES="${TOAD_INSTALLED_FILES}")
 target_link_libraries(toad_platform PUBLIC
-  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
-  box2d::box2d nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads PkgConfig::VORBISFILE
-  ALSA::ALSA)
+  SDL2::SDL2 box2d::box2d nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads PkgConfig::VORBISFILE
+  ALSA::ALSA ${CMAKE_DL_LIBS})
+# The media libraries load when they are first needed, SDL_mixer when a sound device opens and
+# SDL_image and SDL_ttf when a renderer starts (platform/audio/MixerLibrary.h,
+# platform/render/DrawingLibraries.h): the engine takes only their headers.
+foreach(media SDL2_mixer::SDL2_mixer SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf)
+  target_include_directories(toad_platform SYSTEM PUBLIC $<TARGET_PROPERTY:${media},INTERFACE_INCLUDE_DIRECTORIES>)
+endforeach()
 
 set(TOAD_GAME_SOURCES)
 foreach(dir ${TOAD_GAME_DIRS})

@@ -79,10 +79,11 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
     }
 }
 
-bool writeOutputs(Engine& engine, Renderer& renderer, const CommandLine& c) {
+// The screenshot and the scene dump asked for; `renderer` is null only when no screenshot is.
+bool writeOutputs(Engine& engine, Renderer* renderer, const CommandLine& c) {
     bool ok = true;
     std::string error;
-    if (!c.screenshot.empty() && !renderer.screenshot(c.screenshot, error)) {
+    if (!c.screenshot.empty() && !renderer->screenshot(c.screenshot, error)) {
         std::fprintf(stderr, "toad: %s: cannot write the screenshot: %s\n", c.screenshot.string().c_str(),
                      error.c_str());
         ok = false;
@@ -99,25 +100,29 @@ bool writeOutputs(Engine& engine, Renderer& renderer, const CommandLine& c) {
 }
 
 int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script) {
-    std::string error;
-    auto renderer = Renderer::createHeadless(engine.log(), error);
-    if (!renderer) {
-        return fail("cannot start the software renderer: " + error);
+    // Drawing changes nothing in the game: a headless run draws only the frame it keeps, and
+    // without a screenshot to keep it starts no renderer at all.
+    std::unique_ptr<Renderer> renderer;
+    if (!c.screenshot.empty()) {
+        std::string error;
+        renderer = Renderer::createHeadless(engine.log(), error);
+        if (!renderer) {
+            return fail("cannot start the software renderer: " + error);
+        }
+        renderer->useGameFiles(engine.files());
     }
-    renderer->useGameFiles(engine.files());
     for (long long frame = 0; frame < *c.frames; ++frame) {
         engine.input().beginFrame();
         applyScriptedEvents(engine, script, frame);
         engine.frame(c.dt);
-        // Drawing changes nothing in the game, so a headless run draws only the frame it keeps.
-        if (frame + 1 == *c.frames && !c.screenshot.empty()) {
+        if (frame + 1 == *c.frames && renderer) {
             renderer->render(engine.scene());
         }
     }
-    if (*c.frames == 0 && !c.screenshot.empty()) {
+    if (*c.frames == 0 && renderer) {
         renderer->render(engine.scene());
     }
-    const bool written = writeOutputs(engine, *renderer, c);
+    const bool written = writeOutputs(engine, renderer.get(), c);
     engine.flush();
     return written ? 0 : 1;
 }
@@ -155,7 +160,7 @@ class WindowLoop {
         }
         m_pointers.cancelAll();
         if (m_options.frames) {
-            writeOutputs(m_engine, m_renderer, m_options);
+            writeOutputs(m_engine, &m_renderer, m_options);
             m_renderer.present();
         }
         m_engine.flush();

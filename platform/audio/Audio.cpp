@@ -1,10 +1,10 @@
 #include "platform/audio/Audio.h"
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 #include <vorbis/vorbisfile.h>
 
@@ -37,16 +37,21 @@ int mixVolume(float volume) {
 // at every start); whether a device opened is told once, by the Audio.
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-bool openDevice() {
+enum class Opened { Yes, NoDevice, NoMixer };
+
+Opened openDevice(std::string& why) {
     snd_lib_error_set_handler(&ignoreAlsaError);
+    if (MixerLibrary::get(why) == nullptr) {
+        return Opened::NoMixer;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
+        return Opened::NoDevice;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    if (mixer().OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return Opened::NoDevice;
     }
-    return true;
+    return Opened::Yes;
 }
 
 float boundedPitch(float pitch) {
@@ -80,7 +85,11 @@ double secondsInFile(const std::filesystem::path& path) {
 
 struct Audio::Clip {
     explicit Clip(double length) : seconds(length) {}
-    ~Clip() { Mix_FreeChunk(chunk); }
+    ~Clip() {
+        if (chunk != nullptr) {
+            mixer().FreeChunk(chunk);
+        }
+    }
     Clip(const Clip&) = delete;
     Clip& operator=(const Clip&) = delete;
 
@@ -106,7 +115,8 @@ struct Audio::Impl {
     Device device = Device::Closed;
     std::thread opener;
     std::atomic<bool> openerDone = false;
-    bool openerSucceeded = false;
+    Opened opened = Opened::NoDevice;
+    std::string whyNot;
     bool paused = false;
     int frequency = kFrequency;
     Uint16 format = AUDIO_S16SYS;
@@ -134,7 +144,7 @@ struct Audio::Impl {
     void startOpening() {
         device = Device::Opening;
         opener = std::thread([this] {
-            openerSucceeded = openDevice();
+            opened = openDevice(whyNot);
             openerDone = true;
         });
     }
@@ -146,19 +156,23 @@ struct Audio::Impl {
             return;
         }
         opener.join();
-        adopt(openerSucceeded);
+        adopt(opened, whyNot);
     }
 
-    void adopt(bool opened) {
-        if (!opened) {
+    void adopt(Opened result, const std::string& why) {
+        if (result != Opened::Yes) {
             device = Device::Closed;
             waiting.clear();
-            log.warning("No audio device: sound is off");
+            if (result == Opened::NoMixer) {
+                log.error("Sound is off: " + why);
+            } else {
+                log.warning("No audio device: sound is off");
+            }
             return;
         }
         device = Device::Open;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        Mix_AllocateChannels(std::max(Mix_AllocateChannels(-1), kInitialChannels));
+        mixer().QuerySpec(&frequency, &format, &channels);
+        mixer().AllocateChannels(std::max(mixer().AllocateChannels(-1), kInitialChannels));
         // Originals first: a clip at another pitch is resampled from its original's samples.
         for (const bool originals : {true, false}) {
             for (auto& [key, clip] : clips) {
@@ -189,19 +203,19 @@ struct Audio::Impl {
     void closeDevice() {
         if (device == Device::Opening) {
             opener.join();
-            device = openerSucceeded ? Device::Open : Device::Closed;
+            device = opened == Opened::Yes ? Device::Open : Device::Closed;
         }
         if (device == Device::Open) {
             // Freeing a clip halts the channels playing it.
             clips.clear();
-            Mix_CloseAudio();
+            mixer().CloseAudio();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
 
     bool loadOriginal(const std::string& name, Clip& clip) {
         const std::filesystem::path path = folder / name;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+        Mix_Chunk* chunk = mixer().LoadWAV_RW(SDL_RWFromFile(path.string().c_str(), "rb"), 1);
         if (chunk == nullptr) {
             log.error("Sound clip file " + path.string() + " could not be read: " + Mix_GetError());
             return false;
@@ -234,7 +248,7 @@ struct Audio::Impl {
         const std::size_t bytes = static_cast<std::size_t>(cvt.len_cvt) / frameBytes() * frameBytes();
         samples.resize(bytes);
         samples.shrink_to_fit();
-        Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
+        Mix_Chunk* chunk = mixer().QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
         if (chunk == nullptr) {
             log.error("Sound clip " + name + " cannot be resampled: " + Mix_GetError());
             return false;
@@ -300,10 +314,10 @@ struct Audio::Impl {
     // A channel that plays nothing, growing the mixer's set when all are busy. The set is shared
     // with any other Audio of the process, so it is only ever grown.
     int freeChannel() {
-        const int count = Mix_AllocateChannels(-1);
+        const int count = mixer().AllocateChannels(-1);
         channelSerial.resize(std::max(channelSerial.size(), static_cast<std::size_t>(count)), 0);
         for (int channel = 0; channel < count; ++channel) {
-            if (Mix_Playing(channel) == 0) {
+            if (mixer().Playing(channel) == 0) {
                 return channel;
             }
         }
@@ -311,7 +325,7 @@ struct Audio::Impl {
             return -1;
         }
         const int grown = std::min(std::max(count * 2, kInitialChannels), kMaxChannels);
-        Mix_AllocateChannels(grown);
+        mixer().AllocateChannels(grown);
         channelSerial.resize(static_cast<std::size_t>(grown), 0);
         return count;
     }
@@ -322,13 +336,13 @@ struct Audio::Impl {
             return {};
         }
         // The volume goes on before the sound starts so its first samples are not too loud.
-        Mix_Volume(channel, mixVolume(volume));
-        if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) {
+        mixer().Volume(channel, mixVolume(volume));
+        if (mixer().PlayChannelTimed(channel, clip.chunk, loop ? -1 : 0, -1) < 0) {
             log.error(std::string("Sound could not start: ") + Mix_GetError());
             return {};
         }
         if (paused) {
-            Mix_Pause(channel);
+            mixer().Pause(channel);
         }
         channelSerial[static_cast<std::size_t>(channel)] = serial;
         return {channel, serial, &clip};
@@ -356,7 +370,7 @@ struct Audio::Impl {
         }
         const bool owned = open() && channel >= 0 && channel < static_cast<int>(channelSerial.size()) &&
                            channelSerial[static_cast<std::size_t>(channel)] == voice.serial &&
-                           voice.clip->chunk != nullptr && Mix_GetChunk(channel) == voice.clip->chunk;
+                           voice.clip->chunk != nullptr && mixer().GetChunk(channel) == voice.clip->chunk;
         return owned ? channel : -1;
     }
 };
@@ -364,7 +378,9 @@ struct Audio::Impl {
 Audio::Audio(const Log& log, std::filesystem::path soundsFolder, bool openDevice)
     : m_impl(std::make_unique<Impl>(log, std::move(soundsFolder))) {
     if (openDevice) {
-        m_impl->adopt(toad::openDevice());
+        std::string why;
+        const Opened result = toad::openDevice(why);
+        m_impl->adopt(result, why);
     }
 }
 
@@ -407,9 +423,9 @@ void Audio::setPaused(bool paused) {
         return;
     }
     if (paused) {
-        Mix_Pause(-1);
+        mixer().Pause(-1);
     } else {
-        Mix_Resume(-1);
+        mixer().Resume(-1);
     }
 }
 
@@ -452,7 +468,7 @@ void Audio::stop(Voice voice) {
     m_impl->settle();
     std::erase_if(m_impl->waiting, [&](const Impl::Waiting& w) { return w.voice.serial == voice.serial; });
     if (const int channel = m_impl->channelOf(voice); channel >= 0) {
-        Mix_HaltChannel(channel);
+        mixer().HaltChannel(channel);
         m_impl->channelSerial[static_cast<std::size_t>(channel)] = 0;
     }
 }
@@ -463,7 +479,7 @@ bool Audio::isPlaying(Voice voice) const {
         return true;
     }
     const int channel = m_impl->channelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && mixer().Playing(channel) != 0;
 }
 
 void Audio::setVolume(Voice voice, float volume) {
@@ -471,7 +487,7 @@ void Audio::setVolume(Voice voice, float volume) {
     if (Impl::Waiting* w = m_impl->waitingPlay(voice)) {
         w->volume = volume;
     } else if (const int channel = m_impl->channelOf(voice); channel >= 0) {
-        Mix_Volume(channel, mixVolume(volume));
+        mixer().Volume(channel, mixVolume(volume));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <future>
 #include <optional>
 #include <unordered_map>
 
@@ -164,6 +165,9 @@ class SceneBuilder {
             error(m_file + ": 'include' must be a list of part files");
             return;
         }
+        // The parts are read and parsed side by side, most of a scene's loading time, then taken
+        // in the order of the list, with their faults in that order.
+        std::vector<std::future<ReadPart>> reads;
         for (const json& entry : list) {
             const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
             const std::filesystem::path relative(name);
@@ -171,33 +175,59 @@ class SceneBuilder {
                 !name.empty() && relative.is_relative() &&
                 std::none_of(relative.begin(), relative.end(), [](const auto& p) { return p == ".."; });
             if (!safe) {
-                error(m_file + ": include " + entry.dump() + " must name a file inside the scenes folder");
+                reads.push_back(readyPart(
+                    {m_file + ": include " + entry.dump() + " must name a file inside the scenes folder"}));
                 continue;
             }
-            const std::filesystem::path path = includeDir / relative;
-            std::string readError;
-            const auto text = readWholeFile(path, readError);
-            if (!text) {
-                error(m_file + ": include '" + name + "': " + readError);
-                continue;
-            }
-            std::optional<json> parsed = parseSceneText(*text, path.string(), m_errors);
-            if (!parsed) {
-                continue;
-            }
-            const json& part = m_includes.emplace_back(std::move(*parsed));
-            if (!part.is_object()) {
-                error(path.string() + ": a part file must be a JSON object");
-                continue;
-            }
-            for (const auto& [key, unused] : part.items()) {
-                if (key != "templates" && key != "objects") {
-                    error(path.string() + ": a part file holds only 'templates' and 'objects', not '" + key +
-                          "'");
-                }
-            }
-            parts.push_back({&part, path.string()});
+            reads.push_back(std::async(std::launch::async, readPart, includeDir / relative, name, m_file));
         }
+        for (std::future<ReadPart>& read : reads) {
+            ReadPart part = read.get();
+            m_errors.insert(m_errors.end(), part.errors.begin(), part.errors.end());
+            if (part.root) {
+                parts.push_back({&m_includes.emplace_back(std::move(*part.root)), part.path.string()});
+            }
+        }
+    }
+
+    // A part file read and parsed, or the faults that keep it out of the scene.
+    struct ReadPart {
+        std::filesystem::path path;
+        std::optional<json> root;
+        std::vector<std::string> errors;
+    };
+
+    static std::future<ReadPart> readyPart(std::vector<std::string> errors) {
+        std::promise<ReadPart> ready;
+        ready.set_value({{}, std::nullopt, std::move(errors)});
+        return ready.get_future();
+    }
+
+    static ReadPart readPart(std::filesystem::path path, std::string name, std::string includer) {
+        ReadPart part{std::move(path), std::nullopt, {}};
+        std::string readError;
+        const auto text = readWholeFile(part.path, readError);
+        if (!text) {
+            part.errors.push_back(includer + ": include '" + name + "': " + readError);
+            return part;
+        }
+        std::optional<json> parsed = parseSceneText(*text, part.path.string(), part.errors);
+        if (!parsed) {
+            return part;
+        }
+        if (!parsed->is_object()) {
+            part.errors.push_back(part.path.string() + ": a part file must be a JSON object");
+            return part;
+        }
+        for (const auto& [key, unused] : parsed->items()) {
+            if (key != "templates" && key != "objects") {
+                part.errors.push_back(part.path.string() +
+                                      ": a part file holds only 'templates' and 'objects', not '" + key +
+                                      "'");
+            }
+        }
+        part.root = std::move(parsed);
+        return part;
     }
 
     void error(std::string message) { m_errors.push_back(std::move(message)); }

@@ -1,9 +1,9 @@
 #include "platform/render/PictureCache.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/DrawingLibraries.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace toad {
 
@@ -33,7 +33,7 @@ SDL_Texture* PictureCache::get(const std::string& name) {
         return found->second;
     }
     const std::filesystem::path path = m_folder / name;
-    SDL_Texture* texture = IMG_LoadTexture(m_renderer, path.string().c_str());
+    SDL_Texture* texture = drawing().LoadTexture(m_renderer, path.string().c_str());
     if (texture == nullptr) {
         m_log.error("Picture " + path.string() + " cannot be loaded: " + IMG_GetError());
     } else {

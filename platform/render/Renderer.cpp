@@ -5,13 +5,12 @@
 #include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawingLibraries.h"
 #include "platform/render/PictureCache.h"
 #include "platform/render/PixelPainter.h"
 #include "platform/render/TextCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,13 +50,16 @@ bool isSoftware(SDL_Renderer* renderer) {
 }
 
 bool startLibraries(std::string& error) {
-    if (TTF_Init() != 0) {
+    if (DrawingLibraries::get(error) == nullptr) {
+        return false;
+    }
+    if (drawing().FontInit() != 0) {
         error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
         return false;
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    if ((drawing().ImageInit(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         error = std::string("cannot start SDL_image for PNG: ") + IMG_GetError();
-        TTF_Quit();
+        drawing().FontQuit();
         return false;
     }
     // Pictures drawn larger or smaller than they are stay smooth.
@@ -119,7 +121,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, const
                          kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        TTF_Quit();
+        drawing().FontQuit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -134,7 +136,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, const
     if (renderer == nullptr) {
         error = std::string("cannot make a renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);
-        TTF_Quit();
+        drawing().FontQuit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -160,7 +162,7 @@ std::unique_ptr<Renderer> Renderer::createHeadless(const Log& log, std::string& 
     if (renderer == nullptr) {
         error = std::string("cannot make the software renderer: ") + SDL_GetError();
         SDL_FreeSurface(surface);
-        TTF_Quit();
+        drawing().FontQuit();
         return nullptr;
     }
     return std::unique_ptr<Renderer>(new Renderer(nullptr, renderer, surface, log));
@@ -182,7 +184,7 @@ Renderer::~Renderer() {
     if (m_surface != nullptr) {
         SDL_FreeSurface(m_surface);
     }
-    TTF_Quit();
+    drawing().FontQuit();
     if (m_window != nullptr) {
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -521,7 +523,7 @@ bool Renderer::screenshot(const std::filesystem::path& path, std::string& error)
         }
         frame = copy;
     }
-    const bool saved = IMG_SavePNG(frame, path.string().c_str()) == 0;
+    const bool saved = drawing().SavePNG(frame, path.string().c_str()) == 0;
     if (!saved) {
         error = "cannot write the screenshot " + path.string() + ": " + IMG_GetError();
     }

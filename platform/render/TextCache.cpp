@@ -1,9 +1,9 @@
 #include "platform/render/TextCache.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/DrawingLibraries.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,7 @@ TextCache::~TextCache() {
     }
     for (auto& [size, font] : m_fonts) {
         if (font != nullptr) {
-            TTF_CloseFont(font);
+            drawing().CloseFont(font);
         }
     }
 }
@@ -97,9 +97,9 @@ TextCache::Texture TextCache::render(const Key& key) {
         return result;
     }
     ++m_renderCount;
-    TTF_SetFontWrappedAlign(f, wrappedAlign(key.align));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                          static_cast<Uint32>(key.wrapWidth));
+    drawing().SetFontWrappedAlign(f, wrappedAlign(key.align));
+    SDL_Surface* surface = drawing().RenderUTF8_Blended_Wrapped(
+        f, key.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(key.wrapWidth));
     if (surface == nullptr) {
         m_log.error("Text: cannot render \"" + key.text + "\": " + TTF_GetError());
         return result;
@@ -122,7 +122,7 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
         return found->second;
     }
     const std::string path = (m_fontsFolder / (bold ? kBoldFont : kRegularFont)).string();
-    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* opened = drawing().OpenFont(path.c_str(), pixelSize);
     m_fonts.emplace(key, opened); // a font that failed stays null rather than being tried every frame
     if (opened == nullptr) {
         if (!m_fontFailureReported) {

@@ -435,6 +435,48 @@ TEST_F(EngineCore, CopiesInsideTemplatesOfPartFilesStandBeforeObjectsCopyThem) {
     EXPECT_EQ(placed->children()[1]->getComponent<StepRecorder>()->label, "coin");
 }
 
+// Part files are read side by side; the scene still takes them, and their faults, in the order of
+// its list, whichever is read first. The first part is the largest, so it is the last one read.
+TEST_F(EngineCore, PartFilesAreTakenInTheOrderOfTheListWithTheirFaults) {
+    const testing::TempFolder parts;
+    std::string many;
+    for (int i = 0; i < 2000; ++i) {
+        many += R"({"id": "filler)" + std::to_string(i) + R"("}, )";
+    }
+    std::ofstream(parts.path() / "Big.json")
+        << R"({"templates": [)" + many + R"({"id": "coin"}], "objects": [{"name": "first"}]})";
+    std::ofstream(parts.path() / "Small.json") << R"({"objects": [{"name": "second", "copy": "@coin"}]})";
+    std::ofstream(parts.path() / "Odd.json") << R"({"objects": [], "physics": {}})";
+    EngineOptions options;
+    options.dataDir = t.dataDir() / "parts";
+    options.scenesDir = parts.path();
+    Engine engine(std::move(options));
+
+    std::string error;
+    ASSERT_TRUE(engine.loadSceneFromText("WithParts", R"({"include": ["Big.json", "Small.json"],
+        "objects": [{"name": "own"}]})",
+                                         &error))
+        << error;
+    std::vector<std::string> names;
+    for (const Object* root : engine.scene().roots()) {
+        names.push_back(root->name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"own", "first", "second"}));
+
+    EXPECT_FALSE(engine.loadSceneFromText(
+        "WithParts", R"({"include": ["Big.json", "Missing.json", "../Small.json", "Odd.json"]})", &error));
+    const std::size_t missing = error.find("include 'Missing.json'");
+    const std::size_t outside =
+        error.find("include \"../Small.json\" must name a file inside the scenes folder");
+    const std::size_t odd =
+        error.find("Odd.json: a part file holds only 'templates' and 'objects', not 'physics'");
+    ASSERT_NE(missing, std::string::npos) << error;
+    ASSERT_NE(outside, std::string::npos) << error;
+    ASSERT_NE(odd, std::string::npos) << error;
+    EXPECT_LT(missing, outside);
+    EXPECT_LT(outside, odd);
+}
+
 TEST_F(EngineCore, APartFileNestedTooDeepIsRefusedNamingThePart) {
     const testing::TempFolder parts;
     std::ofstream(parts.path() / "Deep.json")

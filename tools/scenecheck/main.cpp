@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         toad::EngineOptions options;
         options.dataDir = scratch;
         options.scenesDir = folder;
+        options.openAudioDevice = false; // scenes are checked, not heard
         toad::Engine engine(std::move(options));
         for (const auto& file : sceneFiles(folder)) {
             ++scenes;

@@ -1,0 +1,62 @@
+#include "platform/render/DrawingLibraries.h"
+
+#include "platform/core/SharedLibrary.h"
+
+#include <memory>
+
+namespace toad {
+
+namespace {
+
+// The names SDL_image 2 and SDL_ttf 2 are installed under, for every release of them.
+constexpr const char* kImageFileName = "libSDL2_image-2.0.so.0";
+constexpr const char* kFontFileName = "libSDL2_ttf-2.0.so.0";
+
+struct LoadedLibraries {
+    std::unique_ptr<SharedLibrary> image;
+    std::unique_ptr<SharedLibrary> font;
+    DrawingLibraries functions{};
+    std::string error;
+    bool ok = false;
+};
+
+LoadedLibraries load() {
+    LoadedLibraries loaded;
+    std::string& e = loaded.error;
+    loaded.image = SharedLibrary::open(kImageFileName, e);
+    loaded.font = loaded.image ? SharedLibrary::open(kFontFileName, e) : nullptr;
+    if (!loaded.font) {
+        return loaded;
+    }
+    const SharedLibrary& image = *loaded.image;
+    const SharedLibrary& font = *loaded.font;
+    DrawingLibraries& f = loaded.functions;
+    loaded.ok = image.bind(f.ImageInit, "IMG_Init", e) && image.bind(f.LoadTexture, "IMG_LoadTexture", e) &&
+                image.bind(f.SavePNG, "IMG_SavePNG", e) && font.bind(f.FontInit, "TTF_Init", e) &&
+                font.bind(f.FontQuit, "TTF_Quit", e) && font.bind(f.OpenFont, "TTF_OpenFont", e) &&
+                font.bind(f.CloseFont, "TTF_CloseFont", e) &&
+                font.bind(f.SetFontWrappedAlign, "TTF_SetFontWrappedAlign", e) &&
+                font.bind(f.RenderUTF8_Blended_Wrapped, "TTF_RenderUTF8_Blended_Wrapped", e);
+    return loaded;
+}
+
+const LoadedLibraries& loaded() {
+    static const LoadedLibraries libraries = load();
+    return libraries;
+}
+
+} // namespace
+
+const DrawingLibraries* DrawingLibraries::get(std::string& error) {
+    if (!loaded().ok) {
+        error = loaded().error;
+        return nullptr;
+    }
+    return &loaded().functions;
+}
+
+const DrawingLibraries& drawing() {
+    return loaded().functions;
+}
+
+} // namespace toad
