@@ -203,6 +203,16 @@ void ToadUnlockHandler::reportSceneFaults(std::vector<std::string>& faults) cons
                          " entries, shorter than upgrade_cost's " + std::to_string(upgrade_cost.size()) +
                          ": level " + std::to_string(highestLevel()) + " can be reached");
     }
+    // A toad that needs a level past the last experience threshold can never be bought.
+    const Object* player = scene().findWithTag("Player");
+    if (const Levels* levels = player ? player->getComponent<Levels>() : nullptr) {
+        const int top = static_cast<int>(levels->hpVals.size()) - 1;
+        if (level_need > top) {
+            faults.push_back(where + "level_need " + std::to_string(level_need) +
+                             " is past the highest level " + std::to_string(top) +
+                             " of the player's experience thresholds");
+        }
+    }
 }
 
 } // namespace toad

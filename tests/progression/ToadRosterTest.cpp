@@ -467,25 +467,31 @@ TEST_F(ToadRosterTest, AStoredToadLevelPastTheTablesCountsAsTheHighest) {
     EXPECT_TRUE(t.logged("ToadLvl0 holds 9, outside levels 1 to 5"));
 }
 
-TEST(ToadRosterFaults, TheSceneCheckerNamesARosterTableShorterThanAReachedLevel) {
+TEST(ToadRosterFaults, TheSceneCheckerNamesTablesShorterThanAReachedLevelAndLevelsOutOfReach) {
     TestEngine t;
     t.load(R"({"objects": [
+      {"id": "toad", "tag": "Player", "components": [
+        {"type": "Levels", "fields": {"hpVals": [0, 100, 250]}}]},
+      {"id": "outOfReach", "components": [{"type": "ToadUnlockHandler", "fields": {
+        "index": 6, "level_need": 3, "upgrade_cost": [0, 0, 100], "max_weight_lvl": [0, 25, 30]}}]},
       {"id": "shortTable", "components": [{"type": "ToadUnlockHandler", "fields": {
         "index": 3, "upgrade_cost": [0, 0, 100, 200], "max_weight_lvl": [0, 25, 30]}}]},
       {"id": "noLevels", "components": [{"type": "ToadUnlockHandler", "fields": {
         "index": 4, "upgrade_cost": [0], "max_weight_lvl": [0]}}]},
       {"id": "sound", "components": [{"type": "ToadUnlockHandler", "fields": {
-        "index": 5, "upgrade_cost": [0, 0, 100], "max_weight_lvl": [0, 25, 30]}}]}]})");
+        "index": 5, "level_need": 2, "upgrade_cost": [0, 0, 100], "max_weight_lvl": [0, 25, 30]}}]}]})");
     std::vector<std::string> faults;
-    for (const char* id : {"shortTable", "noLevels", "sound"}) {
+    for (const char* id : {"shortTable", "noLevels", "sound", "outOfReach"}) {
         t.component<ToadUnlockHandler>(id).reportSceneFaults(faults);
     }
-    ASSERT_EQ(faults.size(), 2u);
+    ASSERT_EQ(faults.size(), 3u);
     EXPECT_NE(faults[0].find("toad 3: max_weight_lvl has 3 entries, shorter than upgrade_cost's 4"),
               std::string::npos)
         << faults[0];
     EXPECT_NE(faults[1].find("toad 4: upgrade_cost needs entries up to level 1"), std::string::npos)
         << faults[1];
+    EXPECT_NE(faults[2].find("toad 6: level_need 3 is past the highest level 2"), std::string::npos)
+        << faults[2];
 }
 
 } // namespace
