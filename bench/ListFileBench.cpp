@@ -19,8 +19,8 @@ std::string numbered(std::string_view text, int n) {
     return std::string(text) + " " + std::to_string(n);
 }
 
-TaskList fiftyTasksOfTenItems() {
-    TaskList tasks;
+TaskDataList fiftyTasksOfTenItems() {
+    TaskDataList tasks;
     for (int t = 0; t < 50; ++t) {
         TaskData task;
         task.task_name = numbered("Task", t);
@@ -48,7 +48,7 @@ TaskList fiftyTasksOfTenItems() {
 }
 
 void BM_EncodeTaskList(benchmark::State& state) {
-    const TaskList tasks = fiftyTasksOfTenItems();
+    const TaskDataList tasks = fiftyTasksOfTenItems();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ListFileEncoder::encode(tasks));
     }
@@ -82,7 +82,7 @@ class DataFolderFixture : public benchmark::Fixture {
 
 BENCHMARK_DEFINE_F(DataFolderFixture, SaveListObj)(benchmark::State& state) {
     const DataFolder folder(root);
-    const TaskList tasks = fiftyTasksOfTenItems();
+    const TaskDataList tasks = fiftyTasksOfTenItems();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ItemsListUtility::saveListObj(folder, log, tasks, "Da_tasks"));
     }

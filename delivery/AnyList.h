@@ -9,7 +9,7 @@
 namespace toad {
 
 // What one list file holds: a list of items or a list of tasks.
-using AnyList = std::variant<ItemList, TaskList>;
+using AnyList = std::variant<ItemList, TaskDataList>;
 
 // "List<Item>" or "List<TaskData>".
 inline std::string_view listTypeName(const AnyList& list) {

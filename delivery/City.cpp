@@ -31,7 +31,7 @@ int City::getDistance(const City& a, const City& b, float da) {
     return roundHalfEven(scaled);
 }
 
-void City::addItemsFromTasks(TaskList& n_tasks) {
+void City::addItemsFromTasks(TaskDataList& n_tasks) {
     for (std::optional<TaskData>& task : n_tasks) {
         if (!task || task->not_spawn || !task->items) {
             continue;
@@ -174,7 +174,7 @@ void City::loadLists() {
 
 void City::loadTasksBeside() {
     const std::string fileName = tasksFileName(cityName());
-    ListLoad<TaskList> loadedTasks = ItemsListUtility::loadTaskList(dataFolder(), log(), fileName);
+    ListLoad<TaskDataList> loadedTasks = ItemsListUtility::loadTaskList(dataFolder(), log(), fileName);
     if (loadedTasks.loaded()) {
         tasks = std::move(loadedTasks.list);
         return;
@@ -191,7 +191,7 @@ void City::loadTasksBeside() {
 }
 
 bool City::setDamagedFileAside(const std::string& fileName, const std::string& fault) {
-    return ItemsListUtility::keepDamagedAside(dataFolder(), log(), fileName, fault);
+    return ItemsListUtility::keepDamagedAside(dataFolder(), log(), fileName, fault).has_value();
 }
 
 void City::showTasksCount() {

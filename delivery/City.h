@@ -22,7 +22,7 @@ class City : public Component {
     std::vector<Ref<City>> connected; // the cities a journey from here can lead to
     Ref<WorldText> tasks_count_text;
     std::vector<SceneTask> default_tasks;
-    TaskList tasks;
+    TaskDataList tasks;
     std::vector<SceneItem> default_items;
     ItemList items;
     ObjectRef map_u; // the map marker, found by its tag
@@ -41,7 +41,7 @@ class City : public Component {
     static int getDistance(const City& a, const City& b, float da = kDistanceFactor);
     // Appends the items of the tasks that spawn theirs, each marked as belonging to its task; the
     // tasks' own items are marked the same way.
-    void addItemsFromTasks(TaskList& n_tasks);
+    void addItemsFromTasks(TaskDataList& n_tasks);
     // The defaults become the city's lists and files.
     void saveDefault();
     // Writes the items, then the tasks.

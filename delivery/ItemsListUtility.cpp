@@ -5,8 +5,6 @@
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
 
-#include <filesystem>
-
 namespace toad {
 
 namespace {
@@ -35,9 +33,9 @@ std::optional<std::string> nameFault(std::string_view name) {
     return "Refused list name \"" + printable(name) + "\": it could leave the data folder";
 }
 
-bool saveBytes(const DataFolder& folder, const Log& log, const std::string& bytes, std::string_view name) {
+bool saveBytes(const DataFolder& folder, const Log& log, std::string bytes, std::string_view name) {
     std::string error;
-    if (!writeFileAtomically(folder.pathOf(fileNameOf(name)), bytes, error)) {
+    if (!folder.writeFile(fileNameOf(name), std::move(bytes), error)) {
         log.error(shownPath(folder, name) + ": could not save list: " + error);
         return false;
     }
@@ -89,22 +87,22 @@ bool ItemsListUtility::isSafeListName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
-bool ItemsListUtility::keepDamagedAside(const DataFolder& folder, const Log& log, std::string_view name,
-                                        std::string_view fault) {
+std::optional<std::string> ItemsListUtility::keepDamagedAside(const DataFolder& folder, const Log& log,
+                                                              std::string_view name, std::string_view fault) {
     if (const std::optional<std::string> nameRefused = nameFault(name)) {
         log.error(*nameRefused);
-        return false;
+        return std::nullopt;
     }
     std::string error;
     const std::optional<std::filesystem::path> kept = moveAside(folder.pathOf(fileNameOf(name)), error);
     if (!kept) {
         log.error(shownPath(folder, name) + ": damaged list file (" + std::string(fault) +
                   ") could not be moved aside (" + error + "); it is left as it is and not written over");
-        return false;
+        return std::nullopt;
     }
     log.error(shownPath(folder, name) + ": damaged list file (" + std::string(fault) + ") kept as " +
               kept->string());
-    return true;
+    return kept->filename().string();
 }
 
 bool ItemsListUtility::saveListObj(const DataFolder& folder, const Log& log, const ItemList& list,
@@ -112,7 +110,7 @@ bool ItemsListUtility::saveListObj(const DataFolder& folder, const Log& log, con
     return saveTyped(folder, log, list, name);
 }
 
-bool ItemsListUtility::saveListObj(const DataFolder& folder, const Log& log, const TaskList& list,
+bool ItemsListUtility::saveListObj(const DataFolder& folder, const Log& log, const TaskDataList& list,
                                    std::string_view name) {
     return saveTyped(folder, log, list, name);
 }
@@ -136,14 +134,12 @@ ListLoad<AnyList> ItemsListUtility::loadObj(const DataFolder& folder, const Log&
     if (std::optional<std::string> fault = nameFault(name)) {
         return refused<AnyList>(log, std::move(*fault));
     }
-    const std::filesystem::path path = folder.pathOf(fileNameOf(name));
-    std::error_code status;
-    if (std::filesystem::status(path, status).type() == std::filesystem::file_type::not_found) {
+    if (!folder.fileExists(fileNameOf(name))) {
         log.info("No list saved! (" + std::string(name) + ")");
         return {};
     }
     std::string readError;
-    const std::optional<std::string> bytes = readWholeFile(path, readError);
+    const std::optional<std::string> bytes = folder.readFile(fileNameOf(name), readError);
     if (!bytes) {
         return refused<AnyList>(log, shownPath(folder, name) + ": could not read list: " + readError);
     }
@@ -163,9 +159,9 @@ ListLoad<ItemList> ItemsListUtility::loadList(const DataFolder& folder, const Lo
     return loadTyped<ItemList>(folder, log, name, "List<Item>");
 }
 
-ListLoad<TaskList> ItemsListUtility::loadTaskList(const DataFolder& folder, const Log& log,
-                                                  std::string_view name) {
-    return loadTyped<TaskList>(folder, log, name, "List<TaskData>");
+ListLoad<TaskDataList> ItemsListUtility::loadTaskList(const DataFolder& folder, const Log& log,
+                                                      std::string_view name) {
+    return loadTyped<TaskDataList>(folder, log, name, "List<TaskData>");
 }
 
 std::int32_t ItemsListUtility::calcTotalWeight(const ItemList& list) {

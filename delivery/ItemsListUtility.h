@@ -4,7 +4,9 @@
 #include "delivery/ListLoad.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace toad {
@@ -15,12 +17,14 @@ class Log;
 // The only code that touches list files: "<data folder>/<name>.save", one list each, rewritten
 // whole on every save through an atomic write, so a failed save leaves the old file whole.
 // Names that could leave the data folder (a path separator, "..", a NUL) are refused.
+// In the game's data folder a save goes to the disk in the background; every later load of the
+// name sees it all the same (DataFolder).
 class ItemsListUtility {
   public:
     // Writes the list under `name`; false when the name is refused or the write failed (logged).
     static bool saveListObj(const DataFolder& folder, const Log& log, const ItemList& list,
                             std::string_view name);
-    static bool saveListObj(const DataFolder& folder, const Log& log, const TaskList& list,
+    static bool saveListObj(const DataFolder& folder, const Log& log, const TaskDataList& list,
                             std::string_view name);
     static bool saveListObj(const DataFolder& folder, const Log& log, const AnyList& list,
                             std::string_view name);
@@ -34,13 +38,14 @@ class ItemsListUtility {
     // loadObj, where a list of tasks is refused as a type error.
     static ListLoad<ItemList> loadList(const DataFolder& folder, const Log& log, std::string_view name);
     // loadObj, where a list of items is refused as a type error: what task callers do with loadObj.
-    static ListLoad<TaskList> loadTaskList(const DataFolder& folder, const Log& log, std::string_view name);
+    static ListLoad<TaskDataList> loadTaskList(const DataFolder& folder, const Log& log,
+                                               std::string_view name);
 
     // Moves a list file that a load refused out of the way, to "<name>.save.damaged-N", so that
     // what replaces it loses nothing; logs the file, the fault and where it went. False when it
-    // could not be moved (logged): the caller must then not write over it.
-    static bool keepDamagedAside(const DataFolder& folder, const Log& log, std::string_view name,
-                                 std::string_view fault);
+    // could not be moved (logged): the caller must then not write over it. The file name it got.
+    static std::optional<std::string> keepDamagedAside(const DataFolder& folder, const Log& log,
+                                                       std::string_view name, std::string_view fault);
 
     // Sum of the weights in list order (null entries weigh nothing), wrapping as 32-bit ints do.
     static std::int32_t calcTotalWeight(const ItemList& list);

@@ -47,7 +47,7 @@ class GraphMapper {
         switch (shapeAt(object)) {
         case Shape::ItemList:
             return itemList(root.index);
-        case Shape::TaskList:
+        case Shape::TaskDataList:
             return taskList(root.index);
         default:
             break;
@@ -84,9 +84,9 @@ class GraphMapper {
         return list;
     }
 
-    TaskList taskList(std::uint32_t index) {
-        const ListShape shape = listShape(index, Shape::TaskList, kTaskClass);
-        TaskList list(std::size_t(shape.size));
+    TaskDataList taskList(std::uint32_t index) {
+        const ListShape shape = listShape(index, Shape::TaskDataList, kTaskClass);
+        TaskDataList list(std::size_t(shape.size));
         forEachElement(shape, [&](std::int32_t at, std::uint32_t element) {
             readTask(element, list[std::size_t(at)].emplace());
         });

@@ -26,7 +26,7 @@ std::int32_t capacityFor(std::size_t size) {
 // The library and the class layouts of the files the game writes, made once.
 struct Layouts {
     // By their indexes in `all`.
-    enum Index : std::uint32_t { ItemList, TaskList, Item, Task, Status, Type, Count };
+    enum Index : std::uint32_t { ItemList, TaskDataList, Item, Task, Status, Type, Count };
 
     static constexpr std::int32_t kLibrary = 1;
 
@@ -53,7 +53,7 @@ struct Layouts {
             return std::vector<std::string>(members.begin(), members.end());
         };
         all[ItemList] = container(kItemClass);
-        all[TaskList] = container(kTaskClass);
+        all[TaskDataList] = container(kTaskClass);
         all[Item] = ClassLayout{std::string(kItemClass),
                                 kLibrary,
                                 names(kItemMembers),
@@ -109,8 +109,8 @@ class GraphBuilder {
                          [this](const Item& item) { return this->item(item); });
     }
 
-    std::uint32_t list(const TaskList& tasks) {
-        return container(Layouts::TaskList, kTaskClass, tasks,
+    std::uint32_t list(const TaskDataList& tasks) {
+        return container(Layouts::TaskDataList, kTaskClass, tasks,
                          [this](const TaskData& task) { return this->task(task); });
     }
 
@@ -202,14 +202,14 @@ class ListWriter {
   private:
     // An object numbered when first met and written when its turn comes.
     struct Pending {
-        enum class Kind : std::uint8_t { ItemList, TaskList, ItemArray, TaskArray, Item, Task };
+        enum class Kind : std::uint8_t { ItemList, TaskDataList, ItemArray, TaskArray, Item, Task };
 
         Kind kind;
         std::int32_t id;
         const void* object; // what the kind says
 
         static Pending of(std::int32_t id, const ItemList& list) { return {Kind::ItemList, id, &list}; }
-        static Pending of(std::int32_t id, const TaskList& list) { return {Kind::TaskList, id, &list}; }
+        static Pending of(std::int32_t id, const TaskDataList& list) { return {Kind::TaskDataList, id, &list}; }
     };
 
     void writeRecord(const Pending& pending) {
@@ -218,15 +218,15 @@ class ListWriter {
             container(pending, Layouts::ItemList, Pending::Kind::ItemArray,
                       *static_cast<const ItemList*>(pending.object));
             return;
-        case Pending::Kind::TaskList:
-            container(pending, Layouts::TaskList, Pending::Kind::TaskArray,
-                      *static_cast<const TaskList*>(pending.object));
+        case Pending::Kind::TaskDataList:
+            container(pending, Layouts::TaskDataList, Pending::Kind::TaskArray,
+                      *static_cast<const TaskDataList*>(pending.object));
             return;
         case Pending::Kind::ItemArray:
             array(pending, m_itemArray, Pending::Kind::Item, *static_cast<const ItemList*>(pending.object));
             return;
         case Pending::Kind::TaskArray:
-            array(pending, m_taskArray, Pending::Kind::Task, *static_cast<const TaskList*>(pending.object));
+            array(pending, m_taskArray, Pending::Kind::Task, *static_cast<const TaskDataList*>(pending.object));
             return;
         case Pending::Kind::Item:
             item(pending.id, *static_cast<const Item*>(pending.object));
@@ -340,7 +340,7 @@ class ListWriter {
         return bytes + 4 * capacityFor(list.size());
     }
 
-    static std::size_t expectedSize(const TaskList& list) {
+    static std::size_t expectedSize(const TaskDataList& list) {
         std::size_t bytes = 64;
         for (const std::optional<TaskData>& task : list) {
             bytes += 5;
@@ -372,7 +372,7 @@ ObjectGraph ListFileEncoder::toGraph(const ItemList& list) {
     return graphOf(list);
 }
 
-ObjectGraph ListFileEncoder::toGraph(const TaskList& list) {
+ObjectGraph ListFileEncoder::toGraph(const TaskDataList& list) {
     return graphOf(list);
 }
 
@@ -380,7 +380,7 @@ std::string ListFileEncoder::encode(const ItemList& list) {
     return ListWriter().write(list);
 }
 
-std::string ListFileEncoder::encode(const TaskList& list) {
+std::string ListFileEncoder::encode(const TaskDataList& list) {
     return ListWriter().write(list);
 }
 

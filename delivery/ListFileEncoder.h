@@ -15,10 +15,10 @@ namespace toad {
 class ListFileEncoder {
   public:
     static ObjectGraph toGraph(const ItemList& list);
-    static ObjectGraph toGraph(const TaskList& list);
+    static ObjectGraph toGraph(const TaskDataList& list);
 
     static std::string encode(const ItemList& list);
-    static std::string encode(const TaskList& list);
+    static std::string encode(const TaskDataList& list);
     static std::string encode(const AnyList& list);
 };
 

@@ -19,7 +19,7 @@ Shape shapeOf(std::string_view className) {
     if (element == kItemClass) {
         return Shape::ItemList;
     }
-    return element == kTaskClass ? Shape::TaskList : Shape::Other;
+    return element == kTaskClass ? Shape::TaskDataList : Shape::Other;
 }
 
 } // namespace toad::list_file

@@ -16,7 +16,7 @@ namespace toad::list_file {
 // that maps the records of a plain file straight.
 
 // What a record class is to the game, by its class name whatever library the file names.
-enum class Shape : std::uint8_t { Other, Item, Task, Status, Type, ItemList, TaskList };
+enum class Shape : std::uint8_t { Other, Item, Task, Status, Type, ItemList, TaskDataList };
 Shape shapeOf(std::string_view className);
 
 // The members a load takes from a list container and from an enumeration.

@@ -45,7 +45,7 @@ struct Destination {
     std::int32_t id = 0;
     Kind kind = Kind::Root;
     std::int32_t size = 0; // arrays: the size of the list they hold
-    // Items: std::optional<ItemList>. ItemArray: ItemList. TaskArray: TaskList. Item:
+    // Items: std::optional<ItemList>. ItemArray: ItemList. TaskArray: TaskDataList. Item:
     // std::optional<Item>. Task: std::optional<TaskData>.
     void* place = nullptr;
 };
@@ -109,8 +109,8 @@ class PlainMapper {
             if (plan->shape == Shape::ItemList) {
                 return fillList(record, *plan, m_list.emplace<ItemList>(), Destination::Kind::ItemArray);
             }
-            return plan->shape == Shape::TaskList &&
-                   fillList(record, *plan, m_list.emplace<TaskList>(), Destination::Kind::TaskArray);
+            return plan->shape == Shape::TaskDataList &&
+                   fillList(record, *plan, m_list.emplace<TaskDataList>(), Destination::Kind::TaskArray);
         case Destination::Kind::Items:
             return plan->shape == Shape::ItemList &&
                    fillList(record, *plan,
@@ -200,7 +200,7 @@ class PlainMapper {
             case Shape::Task:
                 return take(plan, findMembers(layout, kTaskMembers));
             case Shape::ItemList:
-            case Shape::TaskList:
+            case Shape::TaskDataList:
                 return take(plan, findMembers(layout, kListMembers));
             case Shape::Status:
             case Shape::Type:
@@ -217,7 +217,7 @@ class PlainMapper {
         const std::size_t count = plan.shape == Shape::Item       ? kItemMembers.size()
                                   : plan.shape == Shape::Task     ? kTaskMembers.size()
                                   : plan.shape == Shape::ItemList ? kListMembers.size()
-                                  : plan.shape == Shape::TaskList ? kListMembers.size()
+                                  : plan.shape == Shape::TaskDataList ? kListMembers.size()
                                                                   : kEnumMembers.size();
         const auto read = std::span(plan.slots).first(count);
         for (std::uint32_t slot = 0; slot < layout.memberNames.size(); ++slot) {
@@ -283,7 +283,7 @@ class PlainMapper {
                        &(*static_cast<ItemList*>(destination.place))[at]);
             } else {
                 expect(entry.id, Destination::Kind::Task, 0,
-                       &(*static_cast<TaskList*>(destination.place))[at]);
+                       &(*static_cast<TaskDataList*>(destination.place))[at]);
             }
         }
         return true;

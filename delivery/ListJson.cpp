@@ -189,7 +189,7 @@ TaskData taskFrom(const json& record, const std::string& place) {
 
 json ListJson::toJson(const AnyList& list) {
     json entries = std::holds_alternative<ItemList>(list) ? itemsJson(std::get<ItemList>(list))
-                                                          : entriesJson(std::get<TaskList>(list), taskJson);
+                                                          : entriesJson(std::get<TaskDataList>(list), taskJson);
     return json{{"type", listTypeName(list)}, {"items", std::move(entries)}};
 }
 

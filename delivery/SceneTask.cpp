@@ -36,8 +36,8 @@ TaskData SceneTask::toTask() const {
     return task;
 }
 
-TaskList SceneTask::toTasks(const std::vector<SceneTask>& entries) {
-    TaskList tasks;
+TaskDataList SceneTask::toTasks(const std::vector<SceneTask>& entries) {
+    TaskDataList tasks;
     tasks.reserve(entries.size());
     for (const SceneTask& entry : entries) {
         tasks.emplace_back(entry.toTask());

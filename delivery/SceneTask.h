@@ -30,7 +30,7 @@ struct SceneTask {
     std::vector<SceneItem> reward_items;
 
     TaskData toTask() const;
-    static TaskList toTasks(const std::vector<SceneTask>& entries);
+    static TaskDataList toTasks(const std::vector<SceneTask>& entries);
 };
 
 } // namespace toad

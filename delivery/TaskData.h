@@ -40,6 +40,6 @@ struct TaskData {
 };
 
 // A list of tasks as list files hold it: an entry inside the list's size may be null.
-using TaskList = std::vector<std::optional<TaskData>>;
+using TaskDataList = std::vector<std::optional<TaskData>>;
 
 } // namespace toad

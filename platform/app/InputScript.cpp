@@ -9,6 +9,26 @@
 
 namespace toad {
 
+namespace {
+
+// Moves the name's last word into `place` when it reads as a number ("Volume 0.3").
+void splitClosingNumber(std::string& name, std::string& place) {
+    const auto space = name.find_last_of(" \t");
+    if (space == std::string::npos) {
+        return;
+    }
+    const std::string last = name.substr(space + 1);
+    double number = 0;
+    const auto [end, ec] = std::from_chars(last.data(), last.data() + last.size(), number);
+    if (ec != std::errc() || end != last.data() + last.size()) {
+        return;
+    }
+    place = last;
+    name.erase(name.find_last_not_of(" \t", space) + 1);
+}
+
+} // namespace
+
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& fileLabel,
                                               std::string& error) {
     InputScript script;
@@ -24,7 +44,17 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         if (frameText.empty() || frameText[0] == '#') {
             continue;
         }
-        words >> verb >> subject >> place >> extra;
+        words >> verb;
+        // A control's name may hold spaces ("Load:Cactus water#0"): it is the rest of the line,
+        // less a closing number, which is where across the control a press lands.
+        const bool namesControl = verb == "press" || verb == "release" || verb == "tap";
+        if (namesControl) {
+            std::getline(words >> std::ws, subject);
+            subject.erase(subject.find_last_not_of(" \t") + 1);
+            splitClosingNumber(subject, place);
+        } else {
+            words >> subject >> extra;
+        }
         const std::string where = fileLabel + ":" + std::to_string(number) + ": ";
         long long frame = -1;
         const auto [end, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);

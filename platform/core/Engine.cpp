@@ -35,6 +35,7 @@ Engine::Engine(EngineOptions options)
       m_random(chooseSeed(options.seed)), m_developer(options.developer),
       m_webLinks(m_log, options.webLinks) {
     m_dataFolder.removeStrayTemporaries(m_log);
+    m_dataFolder.startBackgroundWrites();
     m_settings = std::make_unique<Settings>(m_dataFolder.pathOf("settings.db"), m_log);
     m_audio = std::make_unique<Audio>(m_log, m_files.sounds(), options.openAudioDevice);
     m_clock = options.clock ? std::move(options.clock) : std::make_unique<SystemClock>();
@@ -55,6 +56,7 @@ void Engine::setClock(std::unique_ptr<Clock> clock) {
 
 void Engine::flush() {
     m_settings->flush();
+    m_dataFolder.finishWrites(m_log);
 }
 
 std::filesystem::path Engine::scenePath(std::string_view name) const {
@@ -117,7 +119,8 @@ bool Engine::replaceScene(std::string_view name, std::string_view json, const st
     m_time.frameSinceLoad = 0;
     m_physicsDebt = 0;
     m_scene->createAll();
-    flush();
+    // What the new scene's set-up saved goes on in the background.
+    m_settings->flush();
     return true;
 }
 
@@ -167,7 +170,9 @@ void Engine::frame(float realSeconds) {
             m_log.error("Scene '" + name + "' could not be loaded; the current scene goes on: " + error);
         }
     }
-    flush();
+    // List files keep going out in the background: only a scene load or an exit waits for them.
+    m_settings->flush();
+    m_dataFolder.reportWriteFailures(m_log);
 }
 
 } // namespace toad

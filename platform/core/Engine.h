@@ -85,7 +85,8 @@ class Engine {
     bool developerMode() const { return m_developer; }
     const WebLinks& webLinks() const { return m_webLinks; }
 
-    // Writes everything that must survive: the stored settings (window hidden, exit).
+    // Writes everything that must survive (window hidden, scene load, exit): the stored settings, and
+    // waits for the list files still being written in the background.
     void flush();
 
   private:

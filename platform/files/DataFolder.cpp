@@ -1,5 +1,6 @@
 #include "platform/files/DataFolder.h"
 
+#include "platform/files/WriteQueue.h"
 #include "platform/log/Log.h"
 
 #include <SDL_filesystem.h>
@@ -72,6 +73,8 @@ DataFolder::DataFolder(std::filesystem::path root) : m_root(std::move(root)) {
     }
 }
 
+DataFolder::~DataFolder() = default;
+
 std::filesystem::path DataFolder::defaultRoot() {
     char* prefPath = SDL_GetPrefPath("toad", "toad-desert");
     if (prefPath == nullptr) {
@@ -95,6 +98,52 @@ void DataFolder::removeStrayTemporaries(const Log& log) const {
         } else {
             log.warning("Could not remove the temporary file " + entry.path().string() + ": " +
                         removeError.message());
+        }
+    }
+}
+
+void DataFolder::startBackgroundWrites() {
+    if (!m_writes) {
+        m_writes = std::make_unique<WriteQueue>();
+    }
+}
+
+bool DataFolder::writeFile(std::string_view fileName, std::string bytes, std::string& error) const {
+    if (m_writes) {
+        m_writes->write(pathOf(fileName), std::move(bytes));
+        return true;
+    }
+    return writeFileAtomically(pathOf(fileName), bytes, error);
+}
+
+std::optional<std::string> DataFolder::readFile(std::string_view fileName, std::string& error) const {
+    if (m_writes) {
+        if (const std::shared_ptr<const std::string> queued = m_writes->pending(pathOf(fileName))) {
+            return *queued;
+        }
+    }
+    return readWholeFile(pathOf(fileName), error);
+}
+
+bool DataFolder::fileExists(std::string_view fileName) const {
+    if (m_writes && m_writes->pending(pathOf(fileName))) {
+        return true;
+    }
+    std::error_code status;
+    return std::filesystem::status(pathOf(fileName), status).type() != std::filesystem::file_type::not_found;
+}
+
+void DataFolder::finishWrites(const Log& log) const {
+    if (m_writes) {
+        m_writes->finish();
+        reportWriteFailures(log);
+    }
+}
+
+void DataFolder::reportWriteFailures(const Log& log) const {
+    if (m_writes) {
+        for (const std::string& failure : m_writes->takeFailures()) {
+            log.error(failure);
         }
     }
 }

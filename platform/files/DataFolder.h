@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,11 +10,20 @@
 namespace toad {
 
 class Log;
+class WriteQueue;
 
 // The game's persistent data folder: settings database, list files, analytics log.
+//
+// Files written through writeFile() are written whole (writeFileAtomically). A folder on its own
+// writes at once; the game's folder writes in the background (startBackgroundWrites), so that the
+// main thread never waits for the disk. Either way readFile() and fileExists() see every earlier
+// writeFile(), on disk or still queued.
 class DataFolder {
   public:
     explicit DataFolder(std::filesystem::path root);
+    ~DataFolder(); // finishes the queued writes
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
 
     // The platform's per-user folder for the game (SDL_GetPrefPath), created when missing.
     static std::filesystem::path defaultRoot();
@@ -24,8 +34,22 @@ class DataFolder {
     // Removes temporary files left by writes that a crash interrupted.
     void removeStrayTemporaries(const Log& log) const;
 
+    // From now on writeFile() queues its writes for a worker thread.
+    void startBackgroundWrites();
+    // Writes `bytes` as the file `fileName`. In the background it returns true at once, and a failure
+    // is reported later by reportWriteFailures() or finishWrites(); at once, false with `error` set.
+    bool writeFile(std::string_view fileName, std::string bytes, std::string& error) const;
+    // The newest contents of `fileName`: a write still queued, else the file on disk.
+    std::optional<std::string> readFile(std::string_view fileName, std::string& error) const;
+    bool fileExists(std::string_view fileName) const;
+    // Waits until every queued write is on disk (before a scene load, at exit), then reports.
+    void finishWrites(const Log& log) const;
+    // Writes the background writes that failed since the last report to the log at error level.
+    void reportWriteFailures(const Log& log) const;
+
   private:
     std::filesystem::path m_root;
+    std::unique_ptr<WriteQueue> m_writes;
 };
 
 // Writes `bytes` to `path` so that the file is either the old one or the new one, whole:

@@ -68,7 +68,7 @@ class CityMap : public ::testing::Test {
     ItemList savedItems(const std::string& name) {
         return ItemsListUtility::loadList(folder, log, name).list;
     }
-    TaskList savedTasks(const std::string& name) {
+    TaskDataList savedTasks(const std::string& name) {
         return ItemsListUtility::loadTaskList(folder, log, name + "_tasks").list;
     }
     std::string names(const ItemList& items) {
@@ -106,7 +106,7 @@ TEST_F(CityMap, AFirstVisitWritesTheDefaultsWithTheSpawningTasksItemsMarked) {
         EXPECT_TRUE(items[i]->is_in_task);
         EXPECT_EQ(items[i]->task_name, "T");
     }
-    const TaskList tasks = savedTasks("A");
+    const TaskDataList tasks = savedTasks("A");
     ASSERT_EQ(tasks.size(), 2u);
     EXPECT_EQ(tasks[0]->task_name, "T");
     EXPECT_EQ(names(*tasks[0]->items), "R,S");
@@ -125,7 +125,7 @@ TEST_F(CityMap, ALaterVisitReadsTheFilesAndNeverWritesTheDefaultsAgain) {
     open("A", "B");
     ItemList changed = {Item{"Only", 1, "", "", "", false, ""}};
     ItemsListUtility::saveListObj(folder, log, changed, "A");
-    ItemsListUtility::saveListObj(folder, log, TaskList{}, "A_tasks");
+    ItemsListUtility::saveListObj(folder, log, TaskDataList{}, "A_tasks");
     t.clearLog();
     open("A", "B");
     EXPECT_FALSE(t.logged("Using default stuff in: A"));

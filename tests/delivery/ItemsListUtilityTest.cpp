@@ -86,9 +86,9 @@ TEST_F(ItemsListUtilityTest, ATaskKeepsEveryFieldAndBothListsThroughSaveAndLoad)
     task.revard = 75;
     task.reward_items = ItemList{cargo("Coin", 1)};
     TaskData bare; // nothing set: absent strings and lists
-    const TaskList tasks = {task, bare};
+    const TaskDataList tasks = {task, bare};
     ASSERT_TRUE(ItemsListUtility::saveListObj(folder, log, tasks, "Mill_tasks"));
-    const ListLoad<TaskList> load = ItemsListUtility::loadTaskList(folder, log, "Mill_tasks");
+    const ListLoad<TaskDataList> load = ItemsListUtility::loadTaskList(folder, log, "Mill_tasks");
     ASSERT_TRUE(load.loaded());
     EXPECT_EQ(load.list, tasks);
 }
@@ -102,10 +102,10 @@ TEST_F(ItemsListUtilityTest, SaveListKeepsTheOrderOfTheRows) {
 }
 
 TEST_F(ItemsListUtilityTest, TheOtherKindOfListIsATypeError) {
-    ASSERT_TRUE(ItemsListUtility::saveListObj(folder, log, TaskList{TaskData{}}, "Da_tasks"));
+    ASSERT_TRUE(ItemsListUtility::saveListObj(folder, log, TaskDataList{TaskData{}}, "Da_tasks"));
     ASSERT_TRUE(ItemsListUtility::saveListObj(folder, log, ItemList{cargo("Rope", 3)}, "Da"));
     const ListLoad<ItemList> items = ItemsListUtility::loadList(folder, log, "Da_tasks");
-    const ListLoad<TaskList> tasks = ItemsListUtility::loadTaskList(folder, log, "Da");
+    const ListLoad<TaskDataList> tasks = ItemsListUtility::loadTaskList(folder, log, "Da");
     EXPECT_EQ(items.status, ListLoadStatus::Refused);
     EXPECT_EQ(tasks.status, ListLoadStatus::Refused);
     EXPECT_EQ(

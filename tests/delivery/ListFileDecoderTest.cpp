@@ -17,7 +17,7 @@ Item cargo(std::string name, std::int32_t weight) {
     return item;
 }
 
-TaskList oneTask(std::size_t items) {
+TaskDataList oneTask(std::size_t items) {
     TaskData task;
     task.task_name = "Haul";
     task.items = ItemList(items, cargo("Salt", 5));
@@ -156,7 +156,7 @@ TEST(ListFileDecoder, MatchesRecordsByClassNameWhateverLibraryTheFileNames) {
 // Other writers may leave out member types (every value then a record of its own) or write the
 // list's array as a plain object array; the list reads the same.
 TEST(ListFileDecoder, ReadsListsWithoutMemberTypesAndWithObjectArrays) {
-    TaskList tasks = oneTask(2);
+    TaskDataList tasks = oneTask(2);
     tasks.push_back(std::nullopt);
     ObjectGraph untyped = ListFileEncoder::toGraph(tasks);
     for (std::uint32_t i = 0; i < untyped.layouts().size(); ++i) {

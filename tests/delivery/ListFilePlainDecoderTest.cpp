@@ -111,9 +111,9 @@ TEST(ListFilePlainDecoder, TakesEveryListOurWriterWrites) {
         ItemList{},
         ItemList{item("Salt", "Port")},
         ItemList{std::nullopt, item("sixteen bytes ok", "seventeen bytes x"), std::nullopt},
-        TaskList{},
-        TaskList{full, std::nullopt, bare, full},
-        TaskList(40, full),
+        TaskDataList{},
+        TaskDataList{full, std::nullopt, bare, full},
+        TaskDataList(40, full),
     };
     for (std::size_t i = 0; i < lists.size(); ++i) {
         SCOPED_TRACE(i);
@@ -125,7 +125,7 @@ TEST(ListFilePlainDecoder, TakesEveryListOurWriterWrites) {
 
 // Another writer may order a class's members otherwise, or add members the game does not read.
 TEST(ListFilePlainDecoder, ReadsMembersInAnyOrderAndSkipsOthers) {
-    const TaskList tasks{[] {
+    const TaskDataList tasks{[] {
         TaskData task;
         task.task_name = "Haul";
         task.items = ItemList{item("Salt", "Port"), item("Rope", std::nullopt)};

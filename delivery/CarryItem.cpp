@@ -1,0 +1,194 @@
+#include "delivery/CarryItem.h"
+
+#include "delivery/DeliveryTexts.h"
+#include "delivery/ItemUI.h"
+#include "delivery/OpenLists.h"
+#include "delivery/WeightList.h"
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/log/Log.h"
+#include "state/CoinCollector.h"
+#include "state/SettingsKeys.h"
+
+#include <algorithm>
+
+namespace toad {
+
+TOAD_COMPONENT(CarryItem) {
+    t.field("item_ui", &CarryItem::item_ui);
+    t.field("list", &CarryItem::list);
+    t.op("moveToFirst", &CarryItem::moveToFirst);
+    t.op("moveToSecond", &CarryItem::moveToSecond);
+}
+
+namespace {
+
+std::string text(const std::optional<std::string>& s) {
+    return s.value_or("");
+}
+
+std::string firstItemName(const TaskData& task) {
+    if (!task.items || task.items->empty() || !task.items->front()) {
+        return "";
+    }
+    return text(task.items->front()->name);
+}
+
+} // namespace
+
+void CarryItem::moveToFirst() {
+    if (!list) {
+        return;
+    }
+    WeightList& screen = *list;
+    if (screen.cur_weight_first + item.weight > screen.max_weight_first) {
+        screen.showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kTooHeavyTitle),
+                         DeliveryTexts::say(settings(), DeliveryTexts::kTooHeavyDescription));
+        return;
+    }
+    if (Object* row = screen.CreateFirst()) {
+        if (auto* carry = row->getComponent<CarryItem>()) {
+            screen.setProperties(*carry, item);
+        }
+    }
+    screen.dropRow(object());
+    screen.saveAll();
+    // Two loads in one frame must not pass the limit between them.
+    screen.updateItemsPositions();
+}
+
+void CarryItem::moveToSecond() {
+    if (!list) {
+        return;
+    }
+    WeightList& screen = *list;
+    OpenLists lists(dataFolder(), log());
+    const bool dueHere = item.is_in_task && item.target == screen.currentCity();
+    if (!dueHere || !deliver(lists)) {
+        if (Object* row = screen.CreateSecond()) {
+            if (auto* carry = row->getComponent<CarryItem>()) {
+                screen.setProperties(*carry, item);
+            }
+        }
+    }
+    screen.dropRow(object());
+    lists.saveChanged();
+    screen.saveAll();
+    screen.updateItemsPositions();
+}
+
+bool CarryItem::deliver(OpenLists& lists) {
+    const std::string taskFile = text(item.from) + "_tasks";
+    TaskDataList* tasks = lists.tasks(taskFile);
+    if (tasks == nullptr) {
+        return false; // nothing to strike it from: it stays in the game, in this city
+    }
+    for (auto task = tasks->begin(); task != tasks->end(); ++task) {
+        if (!*task || !(*task)->items) {
+            continue;
+        }
+        ItemList& items = *(*task)->items;
+        const auto found = std::find_if(items.begin(), items.end(), [&](const std::optional<Item>& x) {
+            return x && Item::isEqual(*x, item);
+        });
+        if (found == items.end()) {
+            for (std::size_t passed = 0; passed < items.size(); ++passed) {
+                log().info("Nope(" + text(item.name) + "/" + firstItemName(**task));
+            }
+            continue;
+        }
+        TaskData& t = **task;
+        analytics().logEvent("delivered_item",
+                             {{"name", text(item.name)}, {"target", text(t.target)}, {"task", text(t.task_name)}});
+        log().info("You delivered " + text(item.name) + " from " + text(t.from) + " to " + text(t.target) +
+                   " in task: " + text(t.task_name));
+        for (auto passedOver = items.begin(); passedOver != found; ++passedOver) {
+            log().info("Nope(" + text(item.name) + "/" + firstItemName(t));
+        }
+        items.erase(found);
+        lists.changed(taskFile);
+        if (items.empty()) {
+            // Out of the list before it completes: its parent may sit in this very list.
+            const TaskData done = std::move(t);
+            tasks->erase(task);
+            finTask(done, lists);
+        }
+        return true;
+    }
+    return true; // no task wants it: it leaves the game, as an undeliverable item does
+}
+
+void CarryItem::finTask(const TaskData& tmp_task, OpenLists& lists) {
+    analytics().logEvent("task_fin", {{"name", text(tmp_task.task_name)},
+                                      {"reward", static_cast<std::int64_t>(tmp_task.revard)}});
+    if (list && list->collector) {
+        list->collector->AddCoins(tmp_task.revard);
+    }
+    addRewardItems(tmp_task, lists);
+    log().info("You delivered " + text(tmp_task.task_name) + "!");
+    if (list) {
+        list->showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kTaskDoneTitle), completionText(tmp_task));
+    }
+    keys::taskCompleted(text(tmp_task.task_name)).set(settings(), 1);
+    if (tmp_task.type == TaskData::TaskType::in_do_tasks) {
+        countDownParent(tmp_task, lists);
+    }
+}
+
+void CarryItem::addRewardItems(const TaskData& task, OpenLists& lists) {
+    if (!task.reward_items) {
+        return;
+    }
+    const std::string city = text(task.from);
+    if (list && city == list->currentCity()) {
+        // This city's list is on screen and saved from its rows: the rewards join them.
+        for (const std::optional<Item>& reward : *task.reward_items) {
+            if (!reward) {
+                continue;
+            }
+            if (Object* row = list->CreateSecond()) {
+                if (auto* carry = row->getComponent<CarryItem>()) {
+                    list->setProperties(*carry, *reward);
+                }
+            }
+        }
+        return;
+    }
+    ItemList& items = lists.items(city);
+    items.insert(items.end(), task.reward_items->begin(), task.reward_items->end());
+    lists.changed(city);
+}
+
+void CarryItem::countDownParent(const TaskData& task, OpenLists& lists) {
+    const std::string parentFile = text(task.parent_city) + "_tasks";
+    TaskDataList* parents = lists.tasks(parentFile);
+    if (parents == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < parents->size(); ++i) {
+        std::optional<TaskData>& parent = (*parents)[i];
+        if (!parent || parent->task_name != task.parent_task) {
+            continue;
+        }
+        --parent->tasks_left;
+        lists.changed(parentFile);
+        if (parent->tasks_left == 0) {
+            log().info("You done task: " + text(parent->task_name));
+            const TaskData done = std::move(*parent);
+            parents->erase(parents->begin() + static_cast<std::ptrdiff_t>(i));
+            finTask(done, lists);
+            return;
+        }
+    }
+}
+
+std::string CarryItem::completionText(const TaskData& task) const {
+    const Settings& s = settings();
+    std::string shown = DeliveryTexts::say(s, DeliveryTexts::kTaskDone) + text(task.task_name) + "\n";
+    if (task.type == TaskData::TaskType::do_tasks) {
+        shown += DeliveryTexts::say(s, DeliveryTexts::kMoreReward) + text(task.from) + "\n";
+    }
+    return shown + DeliveryTexts::say(s, DeliveryTexts::kEarned) + std::to_string(task.revard) +
+           DeliveryTexts::say(s, DeliveryTexts::kCoins);
+}
+
+} // namespace toad

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace toad {
+
+class Settings;
+
+// The texts the delivery screens compose in code (row labels, popups, the objective), in English
+// and Russian. Texts of labels that never change come from TextLocalization in the scene data.
+class DeliveryTexts {
+  public:
+    struct Phrase {
+        std::string_view en;
+        std::string_view ru;
+    };
+
+    static constexpr Phrase kKg{" kg", " кг"};
+    static constexpr Phrase kTarget{"target: ", "цель: "};
+    static constexpr Phrase kTooHeavyTitle{"Not enough place in your inventory :(", "Не хватает места в инвентаре :("};
+    static constexpr Phrase kTooHeavyDescription{
+        "You can upgrade your toad or use another with more place in inventory",
+        "Можно улучшить жабу или взять другую, у которой больше места"};
+    static constexpr Phrase kTaskDoneTitle{"Nice work, tavik!", "Отличная работа, тавик!"};
+    static constexpr Phrase kTaskDone{"You have completed the task: ", "Вы выполнили задание: "};
+    static constexpr Phrase kMoreReward{"For additional revard go to ", "За дополнительной наградой идите в "};
+    static constexpr Phrase kEarned{"And earned ", "И заработали "};
+    static constexpr Phrase kCoins{" coins!", " монет!"};
+    static constexpr Phrase kUnreadableTitle{"This cargo could not be read", "Этот груз не удалось прочитать"};
+    static constexpr Phrase kUnreadable{"The saved list was damaged and is kept aside as ",
+                                        "Сохранённый список повреждён и отложен как "};
+    static constexpr Phrase kUnreadableEnd{". The list starts empty.", ". Список начинается пустым."};
+    static constexpr Phrase kItemsToDeliver{"\nItems to deliver: ", "\nПредметы для доставки: "};
+    static constexpr Phrase kObjective{"Your current objective: ", "Ваша текущая цель: "};
+
+    // The phrase in the stored language.
+    static std::string say(const Settings& settings, Phrase phrase);
+    // A story objective stored in English, shown in the stored language; texts the table does not
+    // know are shown as stored.
+    static std::string objective(const Settings& settings, const std::string& stored);
+};
+
+} // namespace toad

@@ -1,0 +1,58 @@
+#include "delivery/Objective.h"
+
+#include "delivery/DeliveryTexts.h"
+#include "platform/ui/Label.h"
+#include "state/SettingsKeys.h"
+
+namespace toad {
+
+TOAD_COMPONENT(Objective) {
+    t.field("text", &Objective::text);
+}
+
+namespace {
+
+constexpr std::size_t kLongest = 30;
+constexpr std::size_t kBreakAt = 29;
+
+bool startsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+} // namespace
+
+std::string Objective::brokenForTheLabel(const std::string& objective) {
+    // Counted in characters, so that a Russian text breaks where an English one of its length would.
+    std::size_t characters = 0;
+    std::size_t breakAt = std::string::npos;
+    for (std::size_t i = 0; i < objective.size(); ++i) {
+        if (startsCharacter(objective[i])) {
+            if (characters == kBreakAt) {
+                breakAt = i;
+            }
+            ++characters;
+        }
+    }
+    if (characters <= kLongest) {
+        return objective;
+    }
+    std::string broken = objective;
+    broken.insert(breakAt, "\n");
+    return broken;
+}
+
+void Objective::onStart() {
+    Settings& s = settings();
+    keys::currentObjective.initialise(s, kFirst);
+    std::string objective = keys::currentObjective.get(s);
+    if (keys::taskCompleted("Help my friends").get(s) != 0 && objective == kHelpFriends) {
+        objective = kReturn;
+        keys::currentObjective.set(s, objective);
+    }
+    if (text) {
+        text->setText(DeliveryTexts::say(s, DeliveryTexts::kObjective) +
+                      brokenForTheLabel(DeliveryTexts::objective(s, objective)));
+    }
+}
+
+} // namespace toad

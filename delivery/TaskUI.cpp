@@ -1,0 +1,48 @@
+#include "delivery/TaskUI.h"
+
+#include "delivery/DeliveryTexts.h"
+#include "delivery/ItemsListUtility.h"
+#include "platform/ui/Label.h"
+
+namespace toad {
+
+TOAD_COMPONENT(TaskUI) {
+    t.field("from_text", &TaskUI::from_text);
+    t.field("target_text", &TaskUI::target_text);
+    t.field("reward_text", &TaskUI::reward_text);
+    t.field("weight_text", &TaskUI::weight_text);
+    t.field("header_text", &TaskUI::header_text);
+    t.field("description_text", &TaskUI::description_text);
+    t.op("updateTexts", &TaskUI::updateTexts);
+}
+
+namespace {
+
+void show(const Ref<Label>& label, std::string text) {
+    if (label) {
+        label->setText(std::move(text));
+    }
+}
+
+std::string itemNames(const std::optional<ItemList>& items) {
+    std::string names;
+    for (const std::optional<Item>& item : items.value_or(ItemList{})) {
+        names += (names.empty() ? "" : ", ") + (item ? item->name.value_or("") : std::string());
+    }
+    return names;
+}
+
+} // namespace
+
+void TaskUI::updateTexts() {
+    show(from_text, task.from.value_or(""));
+    show(target_text, task.target.value_or(""));
+    show(reward_text, std::to_string(task.revard));
+    show(weight_text, std::to_string(ItemsListUtility::calcTotalWeight(task.items.value_or(ItemList{}))));
+    show(header_text, task.task_name.value_or(""));
+    show(description_text, task.task_description.value_or("") +
+                               DeliveryTexts::say(settings(), DeliveryTexts::kItemsToDeliver) +
+                               itemNames(task.items));
+}
+
+} // namespace toad

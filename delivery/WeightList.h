@@ -1,0 +1,86 @@
+#pragma once
+
+#include "delivery/Item.h"
+#include "platform/core/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace toad {
+
+class CarryItem;
+class CoinCollector;
+class Label;
+class Popup;
+
+// The cargo screen: the toad's cargo ("ZhabkaItems", the first list) beside the items lying in the
+// current city (the second list), each as rows of CarryItem. The toad carries at most
+// `max_weight_first` kg; both lists are saved after every move.
+class WeightList : public Component {
+  public:
+    static constexpr const char* kCargoList = "ZhabkaItems";
+    static constexpr float kRowStep = 110;
+    static constexpr const char* kUnloadVerb = "Unload:";
+    static constexpr const char* kLoadVerb = "Load:";
+
+    int max_weight_first = 0;
+    int cur_weight_first = 0;
+    int max_weight_second = 0;
+    Color color_ok{1, 1, 1, 1};
+    Color color_bad{1, 0.3f, 0.3f, 1};
+    ObjectRef content_first;
+    ObjectRef content_second;
+    ObjectRef example_first;
+    ObjectRef example_second;
+    std::vector<ObjectRef> list_first;
+    std::vector<ObjectRef> list_second;
+    Ref<Label> weight_obj_first;
+    Ref<Label> weight_obj_second;
+    Ref<CoinCollector> collector;
+
+    // A visible copy of `example` under `parent`, appended to the first or the second list.
+    // `offset` is kept for the scene data's sake; updateItemsPositions places the rows.
+    Object* addItem(Object* parent, const Object* example, bool is_first, float offset = kRowStep);
+    Object* CreateFirst();
+    Object* CreateSecond();
+    void CreateFirstNORET() { CreateFirst(); }
+    void CreateSecondNORET() { CreateSecond(); }
+    void setProperties(CarryItem& obj, const Item& item);
+    void updateItemsPositions();
+    void saveAll();
+    void saveFirst(std::string name);
+    void saveSecond(std::string name);
+    void loadFirst(std::string name);
+    void loadSecond(std::string name);
+    void toMap();
+
+    // Takes a row out of its list and removes it from the scene.
+    void dropRow(Object& row);
+    // Shows a message on the popup of the object tagged "Popup".
+    void showPopup(const std::string& title, const std::string& description) const;
+    // Where deliveries are due, and whose items the second list shows.
+    std::string currentCity() const;
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+
+  private:
+    struct Loaded {
+        std::vector<Item> items;
+        bool savable = true; // false: a damaged file could not be moved aside, so it is never written
+    };
+    Loaded loadRows(const std::string& name, bool createWhenMissing);
+    void fill(std::vector<ObjectRef>& rows, bool first, const std::vector<Item>& items);
+    void saveRows(const std::vector<ObjectRef>& rows, const std::string& name) const;
+    // Places the rows, names each row's control for automation ("<verb><item name>#<place>") and
+    // returns their total weight.
+    int layOut(const std::vector<ObjectRef>& rows, const ObjectRef& content, const std::string& verb) const;
+    void showWeight(const Ref<Label>& label, int weight, int limit) const;
+
+    bool m_firstSavable = true;
+    bool m_secondSavable = true;
+    std::vector<std::string> m_keptAside; // damaged lists met at set-up, shown when the screen starts
+};
+
+} // namespace toad
