@@ -97,8 +97,9 @@ bool CarryItem::deliver(OpenLists& lists) {
             continue;
         }
         TaskData& t = **task;
-        analytics().logEvent("delivered_item",
-                             {{"name", text(item.name)}, {"target", text(t.target)}, {"task", text(t.task_name)}});
+        analytics().logEvent(
+            "delivered_item",
+            {{"name", text(item.name)}, {"target", text(t.target)}, {"task", text(t.task_name)}});
         log().info("You delivered " + text(item.name) + " from " + text(t.from) + " to " + text(t.target) +
                    " in task: " + text(t.task_name));
         for (auto passedOver = items.begin(); passedOver != found; ++passedOver) {
@@ -126,7 +127,8 @@ void CarryItem::finTask(const TaskData& tmp_task, OpenLists& lists) {
     addRewardItems(tmp_task, lists);
     log().info("You delivered " + text(tmp_task.task_name) + "!");
     if (list) {
-        list->showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kTaskDoneTitle), completionText(tmp_task));
+        list->showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kTaskDoneTitle),
+                        completionText(tmp_task));
     }
     keys::taskCompleted(text(tmp_task.task_name)).set(settings(), 1);
     if (tmp_task.type == TaskData::TaskType::in_do_tasks) {

@@ -18,16 +18,19 @@ class DeliveryTexts {
 
     static constexpr Phrase kKg{" kg", " кг"};
     static constexpr Phrase kTarget{"target: ", "цель: "};
-    static constexpr Phrase kTooHeavyTitle{"Not enough place in your inventory :(", "Не хватает места в инвентаре :("};
+    static constexpr Phrase kTooHeavyTitle{"Not enough place in your inventory :(",
+                                           "Не хватает места в инвентаре :("};
     static constexpr Phrase kTooHeavyDescription{
         "You can upgrade your toad or use another with more place in inventory",
         "Можно улучшить жабу или взять другую, у которой больше места"};
     static constexpr Phrase kTaskDoneTitle{"Nice work, tavik!", "Отличная работа, тавик!"};
     static constexpr Phrase kTaskDone{"You have completed the task: ", "Вы выполнили задание: "};
-    static constexpr Phrase kMoreReward{"For additional revard go to ", "За дополнительной наградой идите в "};
+    static constexpr Phrase kMoreReward{"For additional revard go to ",
+                                        "За дополнительной наградой идите в "};
     static constexpr Phrase kEarned{"And earned ", "И заработали "};
     static constexpr Phrase kCoins{" coins!", " монет!"};
-    static constexpr Phrase kUnreadableTitle{"This cargo could not be read", "Этот груз не удалось прочитать"};
+    static constexpr Phrase kUnreadableTitle{"This cargo could not be read",
+                                             "Этот груз не удалось прочитать"};
     static constexpr Phrase kUnreadable{"The saved list was damaged and is kept aside as ",
                                         "Сохранённый список повреждён и отложен как "};
     static constexpr Phrase kUnreadableEnd{". The list starts empty.", ". Список начинается пустым."};

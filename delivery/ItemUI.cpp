@@ -28,15 +28,17 @@ void ItemUI::refreshTexts() {
         name_text->setText(item.name.value_or(""));
     }
     if (weight_text) {
-        weight_text->setText(std::to_string(item.weight) + DeliveryTexts::say(settings(), DeliveryTexts::kKg));
+        weight_text->setText(std::to_string(item.weight) +
+                             DeliveryTexts::say(settings(), DeliveryTexts::kKg));
     }
     if (target_text) {
-        target_text->setText(item.is_in_task
-                                 ? DeliveryTexts::say(settings(), DeliveryTexts::kTarget) + item.target.value_or("")
-                                 : std::string());
+        target_text->setText(item.is_in_task ? DeliveryTexts::say(settings(), DeliveryTexts::kTarget) +
+                                                   item.target.value_or("")
+                                             : std::string());
     }
-    const auto entry = std::find_if(imgs.begin(), imgs.end(),
-                                    [&](const namedImg& e) { return item.img_name && e.name == *item.img_name; });
+    const auto entry = std::find_if(imgs.begin(), imgs.end(), [&](const namedImg& e) {
+        return item.img_name && e.name == *item.img_name;
+    });
     if (entry != imgs.end()) {
         log().info("da");
         if (img) {

@@ -209,7 +209,9 @@ class ListWriter {
         const void* object; // what the kind says
 
         static Pending of(std::int32_t id, const ItemList& list) { return {Kind::ItemList, id, &list}; }
-        static Pending of(std::int32_t id, const TaskDataList& list) { return {Kind::TaskDataList, id, &list}; }
+        static Pending of(std::int32_t id, const TaskDataList& list) {
+            return {Kind::TaskDataList, id, &list};
+        }
     };
 
     void writeRecord(const Pending& pending) {
@@ -226,7 +228,8 @@ class ListWriter {
             array(pending, m_itemArray, Pending::Kind::Item, *static_cast<const ItemList*>(pending.object));
             return;
         case Pending::Kind::TaskArray:
-            array(pending, m_taskArray, Pending::Kind::Task, *static_cast<const TaskDataList*>(pending.object));
+            array(pending, m_taskArray, Pending::Kind::Task,
+                  *static_cast<const TaskDataList*>(pending.object));
             return;
         case Pending::Kind::Item:
             item(pending.id, *static_cast<const Item*>(pending.object));

@@ -214,11 +214,11 @@ class PlainMapper {
             plan.shape = Shape::Other;
             return plan;
         }
-        const std::size_t count = plan.shape == Shape::Item       ? kItemMembers.size()
-                                  : plan.shape == Shape::Task     ? kTaskMembers.size()
-                                  : plan.shape == Shape::ItemList ? kListMembers.size()
+        const std::size_t count = plan.shape == Shape::Item           ? kItemMembers.size()
+                                  : plan.shape == Shape::Task         ? kTaskMembers.size()
+                                  : plan.shape == Shape::ItemList     ? kListMembers.size()
                                   : plan.shape == Shape::TaskDataList ? kListMembers.size()
-                                                                  : kEnumMembers.size();
+                                                                      : kEnumMembers.size();
         const auto read = std::span(plan.slots).first(count);
         for (std::uint32_t slot = 0; slot < layout.memberNames.size(); ++slot) {
             if (std::find(read.begin(), read.end(), slot) == read.end()) {

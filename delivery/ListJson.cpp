@@ -188,8 +188,9 @@ TaskData taskFrom(const json& record, const std::string& place) {
 } // namespace
 
 json ListJson::toJson(const AnyList& list) {
-    json entries = std::holds_alternative<ItemList>(list) ? itemsJson(std::get<ItemList>(list))
-                                                          : entriesJson(std::get<TaskDataList>(list), taskJson);
+    json entries = std::holds_alternative<ItemList>(list)
+                       ? itemsJson(std::get<ItemList>(list))
+                       : entriesJson(std::get<TaskDataList>(list), taskJson);
     return json{{"type", listTypeName(list)}, {"items", std::move(entries)}};
 }
 

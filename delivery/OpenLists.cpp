@@ -14,7 +14,8 @@ ListLoad<TaskDataList> loadNamed(const DataFolder& folder, const Log& log, std::
     return ItemsListUtility::loadTaskList(folder, log, name);
 }
 
-ListLoad<ItemList> loadNamed(const DataFolder& folder, const Log& log, std::string_view name, const ItemList*) {
+ListLoad<ItemList> loadNamed(const DataFolder& folder, const Log& log, std::string_view name,
+                             const ItemList*) {
     return ItemsListUtility::loadList(folder, log, name);
 }
 

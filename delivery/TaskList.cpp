@@ -2,8 +2,8 @@
 
 #include "delivery/ItemsListUtility.h"
 #include "delivery/TaskUI.h"
-#include "platform/log/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/log/Log.h"
 #include "platform/ui/UIRect.h"
 #include "state/SettingsKeys.h"
 

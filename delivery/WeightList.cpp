@@ -6,9 +6,9 @@
 #include "delivery/ItemsListUtility.h"
 #include "delivery/ScenesManager.h"
 #include "interface/Popup.h"
-#include "platform/log/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRect.h"
 #include "state/CoinCollector.h"
@@ -136,7 +136,8 @@ WeightList::Loaded WeightList::loadRows(const std::string& name, bool createWhen
     ListLoad<ItemList> load = ItemsListUtility::loadList(dataFolder(), log(), name);
     if (load.status == ListLoadStatus::Refused) {
         // Never overwrite what could not be read: keep it aside, and tell the player.
-        const std::optional<std::string> kept = ItemsListUtility::keepDamagedAside(dataFolder(), log(), name, load.error);
+        const std::optional<std::string> kept =
+            ItemsListUtility::keepDamagedAside(dataFolder(), log(), name, load.error);
         m_keptAside.push_back(kept.value_or(name + ".save"));
         loaded.savable = kept.has_value();
         if (!loaded.savable) {

@@ -9,9 +9,10 @@ namespace toad {
 
 // Key and control events replayed by frame, one per line:
 //   FRAME down KEY | FRAME up KEY | FRAME press OBJECT [AT] | FRAME release OBJECT | FRAME tap OBJECT [AT]
-// KEY as SDL names it ("Space"); OBJECT an on-screen control found by its object name. AT, from 0
-// to 1, is where along a bar (a volume bar, say) the pointer comes down: the press sets the bar
-// to that value. A button takes the press wherever it lands.
+// KEY as SDL names it ("Space"); OBJECT an on-screen control found by its object name, the rest of
+// the line, so a name may hold spaces ("Load:Cactus water#0"). AT, a closing number from 0 to 1,
+// is where along a bar (a volume bar, say) the pointer comes down: the press sets the bar to that
+// value. A button takes the press wherever it lands.
 // Empty lines and lines starting with '#' are skipped. A tap presses in its frame and releases
 // in the next one.
 struct InputEvent {

@@ -1,0 +1,372 @@
+// The cargo screen as the player uses it: loading within the toad's limit, unloading, and the
+// deliveries that strike items from tasks, complete them and count down their parents. Every case
+// loads the real "Cargo" scene over list files prepared in the test's own data folder.
+
+#include "delivery/CarryItem.h"
+#include "delivery/ItemsListUtility.h"
+#include "delivery/WeightList.h"
+#include "interface/Popup.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIRect.h"
+#include "state/SettingsKeys.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace toad {
+namespace {
+
+using testing::TestEngine;
+
+Item thing(std::string name, int weight) {
+    Item item;
+    item.name = std::move(name);
+    item.weight = weight;
+    item.img_name = "";
+    item.from = "";
+    item.target = "";
+    item.task_name = "";
+    return item;
+}
+
+// An item of a task issued by `from` for `target`, as a city's list holds it.
+Item cargo(std::string name, int weight, std::string from, std::string target, std::string task = "") {
+    Item item = thing(std::move(name), weight);
+    item.from = std::move(from);
+    item.target = std::move(target);
+    item.is_in_task = true;
+    item.task_name = std::move(task);
+    return item;
+}
+
+TaskData task(std::string name, std::string from, std::string target, ItemList items, int reward,
+              ItemList rewards = {}) {
+    TaskData t;
+    t.task_name = std::move(name);
+    t.task_description = "";
+    t.from = std::move(from);
+    t.target = std::move(target);
+    t.items = std::move(items);
+    t.revard = reward;
+    t.reward_items = std::move(rewards);
+    return t;
+}
+
+TaskData subTask(TaskData t, std::string parentCity, std::string parentTask) {
+    t.type = TaskData::TaskType::in_do_tasks;
+    t.parent_city = std::move(parentCity);
+    t.parent_task = std::move(parentTask);
+    return t;
+}
+
+TaskData parentTask(std::string name, std::string from, int left, int reward, ItemList rewards = {}) {
+    TaskData t = task(std::move(name), from, from, {}, reward, std::move(rewards));
+    t.type = TaskData::TaskType::do_tasks;
+    t.not_spawn = true;
+    t.tasks_left = left;
+    return t;
+}
+
+std::vector<std::string> namesOf(const ItemList& items) {
+    std::vector<std::string> names;
+    for (const auto& item : items) {
+        names.push_back(item ? item->name.value_or("") : "<null>");
+    }
+    return names;
+}
+
+class CargoScreen : public ::testing::Test {
+  protected:
+    void save(const std::string& name, const ItemList& items) {
+        ASSERT_TRUE(ItemsListUtility::saveListObj(t->engine().dataFolder(), t->engine().log(), items, name));
+    }
+    void save(const std::string& name, const TaskDataList& tasks) {
+        ASSERT_TRUE(ItemsListUtility::saveListObj(t->engine().dataFolder(), t->engine().log(), tasks, name));
+    }
+    ItemList items(const std::string& name) {
+        return ItemsListUtility::loadList(t->engine().dataFolder(), t->engine().log(), name).list;
+    }
+    TaskDataList tasks(const std::string& name) {
+        return ItemsListUtility::loadTaskList(t->engine().dataFolder(), t->engine().log(), name).list;
+    }
+
+    // Opens the screen in `city` with a toad that carries `limit` kg.
+    void open(const std::string& city, int limit) {
+        keys::currentCity.set(t->settings(), city);
+        keys::maxWeight.set(t->settings(), limit);
+        t->loadScene("Cargo");
+        t->step();
+    }
+    WeightList& screen() { return t->component<WeightList>("screen"); }
+    // Taps a row's control by the name automation knows it by, as the input file does.
+    void tap(const std::string& control) {
+        Object* row = t->scene().findByName(control);
+        ASSERT_NE(row, nullptr) << "no control " << control;
+        row->getComponent<Button>()->tap();
+        t->step();
+    }
+    std::string popupTitle() { return t->component<Label>("popupTitle").text; }
+    std::string popupText() { return t->component<Label>("popupDescription").text; }
+    Popup& popup() { return t->component<Popup>("popup"); }
+    void confirmPopup() {
+        t->component<Button>("PopupOkButton").tap();
+        t->step();
+    }
+    int coins() { return keys::coins(0).get(t->settings()); }
+
+    // A fresh game with an empty data folder, for each case of a table.
+    void restart() { t = std::make_unique<TestEngine>(); }
+
+    std::unique_ptr<TestEngine> t = std::make_unique<TestEngine>();
+};
+
+TEST_F(CargoScreen, LoadsUpToExactlyTheLimitAndRefusesAKiloMore) {
+    struct Case {
+        int itemWeight;
+        bool loads;
+    };
+    for (const Case c : {Case{30, true}, Case{31, false}}) {
+        SCOPED_TRACE(c.itemWeight);
+        save("ZhabkaItems", ItemList{thing("Drum", 20), thing("Telescope", 50)});
+        save("Da", ItemList{thing("Chest", c.itemWeight)});
+        open("Da", 100);
+        tap("Load:Chest#0");
+        EXPECT_EQ(screen().list_first.size(), c.loads ? 3u : 2u);
+        EXPECT_EQ(namesOf(items("Da")).size(), c.loads ? 0u : 1u);
+        EXPECT_EQ(popup().isDisplaying(), !c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(popupTitle(), "Not enough place in your inventory :(");
+            EXPECT_EQ(popupText(), "You can upgrade your toad or use another with more place in inventory");
+        } else {
+            EXPECT_EQ(namesOf(items("ZhabkaItems")),
+                      (std::vector<std::string>{"Drum", "Telescope", "Chest"}));
+        }
+    }
+}
+
+TEST_F(CargoScreen, TwoLoadsInOneFrameCannotPassTheLimitTogether) {
+    save("ZhabkaItems", ItemList{});
+    save("Da", ItemList{thing("Melon", 8), thing("Clay jug", 10)});
+    open("Da", 10);
+    t->scene().findByName("Load:Melon#0")->getComponent<CarryItem>()->moveToFirst();
+    t->scene().findByName("Load:Clay jug#0")->getComponent<CarryItem>()->moveToFirst();
+    EXPECT_EQ(namesOf(items("ZhabkaItems")), std::vector<std::string>{"Melon"});
+}
+
+TEST_F(CargoScreen, TheWeightTurnsBadOnlyAboveTheLimit) {
+    struct Case {
+        int limit;
+        bool bad;
+    };
+    // 25 kg aboard: a toad of 25 carries it; one of 24, chosen after loading, does not.
+    for (const Case c : {Case{25, false}, Case{24, true}}) {
+        SCOPED_TRACE(c.limit);
+        save("ZhabkaItems", ItemList{thing("Drum", 20), cargo("Cactus water", 5, "Da", "Lork")});
+        open("Qrerton", c.limit);
+        const Label& weight = t->component<Label>("cargoWeight");
+        EXPECT_EQ(weight.text, "25 / " + std::to_string(c.limit) + " kg");
+        EXPECT_EQ(weight.color, c.bad ? screen().color_bad : screen().color_ok);
+    }
+}
+
+TEST_F(CargoScreen, RowsStandOneUnderAnotherAndThePanelHoldsThemAll) {
+    save("ZhabkaItems", ItemList{thing("Melon", 8), thing("Tea box", 7), thing("Drum", 20)});
+    open("Da", 50);
+    ASSERT_EQ(screen().list_first.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Object& row = *screen().list_first[i];
+        const float width = row.getComponent<UIRect>()->sizeDelta.x;
+        EXPECT_EQ(row.localPosition().xy(), Vec2(width / 2, -110.0f * static_cast<float>(i)));
+    }
+    EXPECT_EQ(t->component<UIRect>("cargoContent").sizeDelta, Vec2(0, 330));
+    EXPECT_EQ(t->component<UIRect>("cityContent").sizeDelta, Vec2(0, 0));
+    EXPECT_EQ(t->object("cargoContent").children().size(), 3u);
+}
+
+TEST_F(CargoScreen, TheCargoWeightIsStoredEveryFrame) {
+    save("ZhabkaItems", ItemList{thing("Melon", 8), thing("Tea box", 7)});
+    open("Da", 50);
+    EXPECT_EQ(keys::currentWeight.get(t->settings()), 15);
+    keys::currentWeight.set(t->settings(), 0); // as a toad selection elsewhere might leave it
+    t->step();
+    EXPECT_EQ(keys::currentWeight.get(t->settings()), 15);
+}
+
+TEST_F(CargoScreen, AnItemUnloadedOutsideItsTargetStaysInTheCityAndCanBeLoadedAgain) {
+    save("ZhabkaItems", ItemList{cargo("Cactus water", 5, "Da", "Lork", "Water for Lork")});
+    save("Zing", ItemList{});
+    open("Zing", 25);
+    tap("Unload:Cactus water#0");
+    EXPECT_TRUE(items("ZhabkaItems").empty());
+    ASSERT_EQ(items("Zing").size(), 1u);
+    EXPECT_EQ(*items("Zing")[0], cargo("Cactus water", 5, "Da", "Lork", "Water for Lork"));
+    EXPECT_TRUE(t->analytics().named("delivered_item").empty());
+    tap("Load:Cactus water#0");
+    EXPECT_EQ(namesOf(items("ZhabkaItems")), std::vector<std::string>{"Cactus water"});
+}
+
+TEST_F(CargoScreen, ATaskOfTwoItemsCompletesWithTheSecondDelivery) {
+    const Item water = cargo("Cactus water", 5, "Da", "Lork", "Water for Lork");
+    save("ZhabkaItems", ItemList{water, water, thing("Old map", 2)});
+    save("Da", ItemList{thing("Melon", 8)});
+    save("Da_tasks",
+         TaskDataList{task("Water for Lork", "Da", "Lork", {water, water}, 50, {thing("Lantern", 6)}),
+                      task("Letter to Zing", "Da", "Zing", {thing("Old map", 2)}, 30)});
+    save("Lork", ItemList{});
+    open("Lork", 25);
+
+    tap("Unload:Cactus water#0");
+    ASSERT_EQ(tasks("Da_tasks").size(), 2u);
+    EXPECT_EQ(tasks("Da_tasks")[0]->items->size(), 1u) << "one bottle struck, the task still open";
+    EXPECT_EQ(coins(), 0);
+    EXPECT_FALSE(popup().isDisplaying());
+
+    tap("Unload:Cactus water#0");
+    const TaskDataList left = tasks("Da_tasks");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->task_name, "Letter to Zing");
+    EXPECT_EQ(coins(), 50);
+    EXPECT_EQ(namesOf(items("Da")), (std::vector<std::string>{"Melon", "Lantern"}));
+    EXPECT_EQ(keys::taskCompleted("Water for Lork").get(t->settings()), 1);
+    EXPECT_EQ(popupTitle(), "Nice work, tavik!");
+    EXPECT_EQ(namesOf(items("ZhabkaItems")), std::vector<std::string>{"Old map"});
+    EXPECT_TRUE(items("Lork").empty()) << "delivered items leave the game";
+
+    const auto delivered = t->analytics().named("delivered_item");
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[1].text("name"), "Cactus water");
+    EXPECT_EQ(delivered[1].text("target"), "Lork");
+    EXPECT_EQ(delivered[1].text("task"), "Water for Lork");
+    const auto finished = t->analytics().named("task_fin");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].text("name"), "Water for Lork");
+    EXPECT_EQ(finished[0].number("reward"), 50);
+}
+
+TEST_F(CargoScreen, TheEarlierOfTwoTasksWantingEqualItemsTakesTheDelivery) {
+    // The item's own task name plays no part: it names the later task.
+    save("ZhabkaItems", ItemList{cargo("Spice jar", 4, "Nand", "Qrerton", "Second")});
+    save("Nand_tasks",
+         TaskDataList{
+             task("First", "Nand", "Qrerton",
+                  {cargo("Spice jar", 4, "Nand", "Qrerton"), cargo("Spice jar", 4, "Nand", "Qrerton")}, 70),
+             task("Second", "Nand", "Qrerton", {cargo("Spice jar", 4, "Nand", "Qrerton")}, 70)});
+    save("Qrerton", ItemList{});
+    open("Qrerton", 25);
+    tap("Unload:Spice jar#0");
+    const TaskDataList left = tasks("Nand_tasks");
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0]->items->size(), 1u);
+    EXPECT_EQ(left[1]->items->size(), 1u);
+    EXPECT_EQ(t->analytics().named("delivered_item").at(0).text("task"), "First");
+}
+
+TEST_F(CargoScreen, ASubTaskCountsDownItsParentInTheSameCitysTaskFile) {
+    struct Case {
+        int tasksLeft;
+        bool parentCompletes;
+    };
+    for (const Case c : {Case{3, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.tasksLeft);
+        restart();
+        const Item scarf = cargo("Silk scarf", 3, "Qrerton", "Zing", "Gift for Zing");
+        save("ZhabkaItems", ItemList{scarf});
+        save(
+            "Qrerton_tasks",
+            TaskDataList{
+                parentTask("Help my friends", "Qrerton", c.tasksLeft, 1000, {thing("Golden crown", 1)}),
+                subTask(task("Gift for Zing", "Qrerton", "Zing", {scarf}, 100), "Qrerton", "Help my friends"),
+                subTask(task("Gift for Nand", "Qrerton", "Nand", {thing("Lantern", 6)}, 100), "Qrerton",
+                        "Help my friends")});
+        save("Qrerton", ItemList{});
+        save("Zing", ItemList{});
+        open("Zing", 25);
+        tap("Unload:Silk scarf#0");
+
+        const TaskDataList left = tasks("Qrerton_tasks");
+        EXPECT_EQ(keys::taskCompleted("Gift for Zing").get(t->settings()), 1);
+        EXPECT_EQ(popupText(), "You have completed the task: Gift for Zing\nAnd earned 100 coins!");
+        if (!c.parentCompletes) {
+            ASSERT_EQ(left.size(), 2u) << "the count-down and the completion both reached the file";
+            EXPECT_EQ(left[0]->task_name, "Help my friends");
+            EXPECT_EQ(left[0]->tasks_left, 2);
+            EXPECT_EQ(coins(), 100);
+            EXPECT_EQ(popup().waitingCount(), 0u);
+        } else {
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0]->task_name, "Gift for Nand");
+            EXPECT_EQ(coins(), 1100);
+            EXPECT_EQ(keys::taskCompleted("Help my friends").get(t->settings()), 1);
+            EXPECT_EQ(namesOf(items("Qrerton")), std::vector<std::string>{"Golden crown"});
+            confirmPopup();
+            EXPECT_EQ(popupText(), "You have completed the task: Help my friends\n"
+                                   "For additional revard go to Qrerton\nAnd earned 1000 coins!");
+            const auto finished = t->analytics().named("task_fin");
+            ASSERT_EQ(finished.size(), 2u);
+            EXPECT_EQ(finished[0].text("name"), "Gift for Zing");
+            EXPECT_EQ(finished[1].number("reward"), 1000);
+        }
+    }
+}
+
+TEST_F(CargoScreen, RewardItemsForTheCurrentCityJoinItsListOnScreenAndInItsFile) {
+    const Item pot = cargo("Copper pot", 12, "Qrerton", "Qrerton", "Pot at home");
+    save("ZhabkaItems", ItemList{pot});
+    save("Qrerton_tasks",
+         TaskDataList{task("Pot at home", "Qrerton", "Qrerton", {pot}, 80, {thing("Drum", 20)})});
+    save("Qrerton", ItemList{thing("Telescope", 18)});
+    open("Qrerton", 25);
+    tap("Unload:Copper pot#0");
+    EXPECT_EQ(namesOf(items("Qrerton")), (std::vector<std::string>{"Telescope", "Drum"}));
+    ASSERT_EQ(screen().list_second.size(), 2u);
+    EXPECT_NE(t->scene().findByName("Load:Drum#1"), nullptr);
+}
+
+TEST_F(CargoScreen, MissingFilesNeitherStopAMoveNorLoseAnything) {
+    // No task file for the bottle's city: it stays in this city. No item file for the issuing city
+    // of the pot's task: it is made for the rewards. No parent task file: the sub-task still counts.
+    const Item water = cargo("Cactus water", 5, "Da", "Lork", "Water for Lork");
+    const Item pot = cargo("Copper pot", 12, "Flark", "Lork", "Pots");
+    save("ZhabkaItems", ItemList{water, pot});
+    save("Flark_tasks",
+         TaskDataList{subTask(task("Pots", "Flark", "Lork", {pot}, 80, {thing("Silk scarf", 3)}), "Nand",
+                              "Help Nand")});
+    save("Lork", ItemList{});
+    open("Lork", 25);
+    t->clearLog();
+    tap("Unload:Cactus water#0");
+    EXPECT_TRUE(t->logged("Da_tasks.save is missing"));
+    EXPECT_EQ(namesOf(items("Lork")), std::vector<std::string>{"Cactus water"});
+
+    tap("Unload:Copper pot#0");
+    EXPECT_TRUE(t->logged("Flark.save is missing"));
+    EXPECT_TRUE(t->logged("Nand_tasks.save is missing"));
+    EXPECT_EQ(namesOf(items("Flark")), std::vector<std::string>{"Silk scarf"});
+    EXPECT_TRUE(tasks("Flark_tasks").empty());
+    EXPECT_EQ(coins(), 80);
+    EXPECT_TRUE(items("ZhabkaItems").empty());
+}
+
+TEST_F(CargoScreen, ADamagedListIsKeptAsideNeverOverwrittenAndThePlayerIsTold) {
+    for (const std::string name : {"ZhabkaItems", "Da"}) {
+        SCOPED_TRACE(name);
+        restart();
+        save(name == "Da" ? "ZhabkaItems" : "Da", ItemList{thing("Melon", 8)});
+        const std::string damaged = "this is not a list file";
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(t->dataDir() / (name + ".save"), damaged, error));
+        open("Da", 25);
+        ASSERT_TRUE(readWholeFile(t->dataDir() / (name + ".save.damaged-1"), error).has_value()) << error;
+        EXPECT_EQ(*readWholeFile(t->dataDir() / (name + ".save.damaged-1"), error), damaged);
+        EXPECT_EQ(popupTitle(), "This cargo could not be read");
+        EXPECT_NE(popupText().find(name + ".save.damaged-1"), std::string::npos) << popupText();
+        tap(name == "Da" ? "Unload:Melon#0" : "Load:Melon#0");
+        EXPECT_EQ(namesOf(items(name)), std::vector<std::string>{"Melon"}) << "a new list in its place";
+        EXPECT_EQ(*readWholeFile(t->dataDir() / (name + ".save.damaged-1"), error), damaged);
+    }
+}
+
+} // namespace
+} // namespace toad

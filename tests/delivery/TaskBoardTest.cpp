@@ -1,0 +1,130 @@
+// The task board of the current city and the story objective, on the real "Tasks" scene.
+
+#include "delivery/ItemsListUtility.h"
+#include "delivery/TaskList.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UIRect.h"
+#include "state/SettingsKeys.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace toad {
+namespace {
+
+using testing::TestEngine;
+
+Item thing(std::string name, int weight) {
+    Item item;
+    item.name = std::move(name);
+    item.weight = weight;
+    return item;
+}
+
+TaskData task(std::string name, ItemList items) {
+    TaskData t;
+    t.task_name = std::move(name);
+    t.task_description = "Bring supplies to the mill";
+    t.from = "Da";
+    t.target = "Zing";
+    t.items = std::move(items);
+    t.revard = 45;
+    t.reward_items = ItemList{};
+    return t;
+}
+
+class TaskBoard : public ::testing::Test {
+  protected:
+    void open(const std::optional<TaskDataList>& tasks) {
+        keys::currentCity.set(t.settings(), "Da");
+        if (tasks) {
+            ASSERT_TRUE(
+                ItemsListUtility::saveListObj(t.engine().dataFolder(), t.engine().log(), *tasks, "Da_tasks"));
+        }
+        t.loadScene("Tasks");
+        t.step();
+    }
+    TaskList& board() { return t.component<TaskList>("screen"); }
+    std::string rowText(std::size_t row, std::string_view label) {
+        return board().ui_tasks.at(row)->findChild(label)->getComponent<Label>()->text;
+    }
+    std::string objective() { return t.component<Label>("objective").text; }
+
+    TestEngine t;
+};
+
+TEST_F(TaskBoard, ARowShowsWhatTheTaskAsksWhereItGoesAndWhatItPays) {
+    open(TaskDataList{task("Supplies", {thing("Salt", 4), thing("Rope", 7)}), task("Nothing left", {})});
+    EXPECT_EQ(rowText(0, "Header"), "Supplies");
+    EXPECT_EQ(rowText(0, "Description"), "Bring supplies to the mill\nItems to deliver: Salt, Rope");
+    EXPECT_EQ(rowText(0, "Weight"), "11");
+    EXPECT_EQ(rowText(0, "Reward"), "45");
+    EXPECT_EQ(rowText(0, "From"), "Da");
+    EXPECT_EQ(rowText(0, "Target"), "Zing");
+    EXPECT_EQ(rowText(1, "Description"), "Bring supplies to the mill\nItems to deliver: ");
+    EXPECT_EQ(rowText(1, "Weight"), "0");
+}
+
+TEST_F(TaskBoard, RowsStandAnOffsetApartAndThePanelScrollsThroughThemAll) {
+    struct Case {
+        std::optional<TaskDataList> tasks;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {TaskDataList{task("A", {}), task("B", {}), task("C", {})}, 3},
+        {TaskDataList{}, 0},
+        {std::nullopt, 0}, // no task file at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        open(c.tasks);
+        const float offset = board().offset;
+        ASSERT_EQ(board().ui_tasks.size(), c.rows);
+        for (std::size_t i = 0; i < c.rows; ++i) {
+            EXPECT_EQ(board().ui_tasks[i]->localPosition().xy(), Vec2(0, -offset * static_cast<float>(i)));
+        }
+        EXPECT_EQ(t.component<UIRect>("taskContent").sizeDelta, Vec2(0, offset * static_cast<float>(c.rows)));
+        std::filesystem::remove(t.dataDir() / "Da_tasks.save");
+    }
+}
+
+TEST_F(TaskBoard, TheObjectiveMovesOnOnlyFromHelpingTheFriendsOnceThatIsDone) {
+    const std::string friends = "Help Pepe the Frog's friends in: Zing, Big Floppa, Flark, Nand and Zlork";
+    struct Case {
+        std::optional<std::string> stored;
+        int friendsHelped;
+        std::string shown;
+        std::string storedAfter;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0, "Come to Qrerton", "Come to Qrerton"},
+        {friends, 0, "Help Pepe the Frog's friends \nin: Zing, Big Floppa, Flark, Nand and Zlork", friends},
+        {friends, 1, "Return to Pepe the Frog", "Return to Pepe the Frog"},
+        {"Come to Qrerton", 1, "Come to Qrerton", "Come to Qrerton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TestEngine fresh;
+        if (c.stored) {
+            keys::currentObjective.set(fresh.settings(), *c.stored);
+        }
+        keys::taskCompleted("Help my friends").set(fresh.settings(), c.friendsHelped);
+        fresh.loadScene("Tasks");
+        fresh.step();
+        EXPECT_EQ(fresh.component<Label>("objective").text, "Your current objective: " + c.shown);
+        EXPECT_EQ(keys::currentObjective.get(fresh.settings()), c.storedAfter);
+    }
+}
+
+TEST_F(TaskBoard, RussianShowsTheObjectiveAndTheListInRussian) {
+    keys::language.set(t.settings(), 1);
+    open(TaskDataList{task("Supplies", {thing("Salt", 4)})});
+    EXPECT_EQ(objective(), "Ваша текущая цель: Доберись до Крертона");
+    EXPECT_EQ(rowText(0, "Description"), "Bring supplies to the mill\nПредметы для доставки: Salt");
+}
+
+} // namespace
+} // namespace toad
