@@ -79,6 +79,7 @@ class CityMap : public ::testing::Test {
         return joined;
     }
     void writeFile(const std::string& fileName, const std::string& bytes) {
+        t.engine().flush(); // the game's own saves reach the disk first, as at a scene load
         std::ofstream(t.dataDir() / fileName, std::ios::binary) << bytes;
     }
     std::string readFile(const std::string& fileName) {
@@ -87,7 +88,7 @@ class CityMap : public ::testing::Test {
     }
 
     TestEngine t;
-    DataFolder folder{t.dataDir()};
+    const DataFolder& folder = t.engine().dataFolder(); // sees the saves still on their way to the disk
     Log log;
 };
 
@@ -256,7 +257,7 @@ TEST_F(CityMap, ItemsWithoutATaskFileKeepTheirItemsAndTakeTheDefaultTasks) {
     };
     for (const Case c : {Case{"no task file", false}, Case{"a damaged task file", true}}) {
         TestEngine fresh;
-        const DataFolder freshFolder{fresh.dataDir()};
+        const DataFolder& freshFolder = fresh.engine().dataFolder(); // sees what the game queued
         const ItemList cargo = {Item{"Left here", 7, "", "", "", false, ""}};
         ItemsListUtility::saveListObj(freshFolder, log, cargo, "A");
         if (c.damagedTaskFile) {
