@@ -38,7 +38,6 @@ TOAD_COMPONENT(UIManager) {
 namespace {
 
 constexpr const char* kHeartGainedClip = "HpAdd";
-constexpr int kFirstToadLimit = 25; // kg
 
 void setActive(const ObjectRef& o, bool active) {
     if (o) {
@@ -53,9 +52,6 @@ void UIManager::onStart() {
     keys::currentCity.initialise(s, "Da");
     keys::targetCity.initialise(s, "Lork");
     keys::distanceToTargetCity.initialise(s, 142);
-    // Until the toad roster stores the selected toad's limit, a new player carries what the first
-    // toad carries at level 1, so the cargo screen can load anything at all.
-    keys::maxWeight.initialise(s, kFirstToadLimit);
     if (route_text) {
         route_text->setText("Your current route: " + keys::currentCity.get(s) + " -> " +
                             keys::targetCity.get(s) + " (" +

@@ -42,8 +42,7 @@ inline constexpr StoredKey<std::string> lastFeed{"last_feed"};
 // The selected toad and hat (-1: no hat, written when absent).
 inline constexpr StoredKey<int> selectedToad{"SelectedToad"};
 inline constexpr StoredKey<int> selectedHat{"SelectedHat"};
-// Carry limit of the selected toad and the weight of its cargo, in kilograms; the limit is 25 (the
-// first toad at level 1) by the HUD when absent.
+// Carry limit of the selected toad and the weight of its cargo, in kilograms.
 inline constexpr StoredKey<int> maxWeight{"MaxWeight"};
 inline constexpr StoredKey<int> currentWeight{"current_weight"};
 // The story objective shown to the player; "Come to Qrerton" when absent.

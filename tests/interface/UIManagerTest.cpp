@@ -71,15 +71,12 @@ TEST_F(UIManagerTest, RouteTextUsesStoredKeysAndWritesOnlyTheMissingDefaults) {
     EXPECT_EQ(t.settings().getString("CurrentCity"), "Da");
     EXPECT_EQ(t.settings().getString("TargetCity"), "Lork");
     EXPECT_EQ(t.settings().getInt("DistanceToTargetCity"), 142);
-    EXPECT_EQ(t.settings().getInt("MaxWeight"), 25);
 
     t.settings().setString("TargetCity", "Qrerton");
     t.settings().setInt("DistanceToTargetCity", 149);
-    t.settings().setInt("MaxWeight", 40);
     load();
     EXPECT_EQ(t.component<Label>("route").text, "Your current route: Da -> Qrerton (149 m.)");
     EXPECT_EQ(t.settings().getString("TargetCity"), "Qrerton");
-    EXPECT_EQ(t.settings().getInt("MaxWeight"), 40);
 }
 
 TEST_F(UIManagerTest, HeartRowShowsForFourSecondsAfterSetup) {

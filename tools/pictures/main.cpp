@@ -1,7 +1,9 @@
 // Paints the game's pictures that are easier to make than to draw by hand: the moon's eight
-// phases, waxing from new to full and waning back, and the roster's toads, hats and lock marker.
+// phases, waxing from new to full and waning back, the roster's toads, hats and lock marker, and
+// the cargo's items.
 // Usage: toad-pictures OUTPUT_FOLDER
 
+#include "ItemPictures.h"
 #include "RosterPictures.h"
 
 #include <SDL.h>
@@ -75,5 +77,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return paintRosterPictures(argv[1]) ? 0 : 1;
+    return paintRosterPictures(argv[1]) && paintItemPictures(argv[1]) ? 0 : 1;
 }

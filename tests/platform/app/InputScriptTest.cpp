@@ -16,6 +16,21 @@ TEST(InputScript, AControlsNameIsTheRestOfTheLineSpacesIncluded) {
     EXPECT_EQ(script->eventsAt(9)[0].target, "MapButton");
 }
 
+TEST(InputScript, AClosingNumberIsWhereThePressLandsNotPartOfTheName) {
+    std::string error;
+    const auto script =
+        InputScript::parse("1 press Music volume 0.25\n2 tap Load:Old map#1\n", "in.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->eventsAt(1)[0].target, "Music volume");
+    EXPECT_FLOAT_EQ(script->eventsAt(1)[0].at, 0.25f);
+    EXPECT_EQ(script->eventsAt(2)[0].target, "Load:Old map#1");
+    EXPECT_FLOAT_EQ(script->eventsAt(2)[0].at, 0.5f);
+
+    EXPECT_FALSE(InputScript::parse("1 press Music volume 1.5\n", "in.txt", error));
+    EXPECT_NE(error.find("from 0 to 1"), std::string::npos) << error;
+    EXPECT_FALSE(InputScript::parse("1 release Music volume 0.5\n", "in.txt", error));
+}
+
 TEST(InputScript, AKeyEventWithMoreThanOneWordIsRefusedNamingTheLine) {
     std::string error;
     EXPECT_FALSE(InputScript::parse("1 down Space\n2 down Space Bar\n", "in.txt", error));
