@@ -1,6 +1,7 @@
 #include "platform/app/Game.h"
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/FocusPause.h"
 #include "platform/app/InputScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -56,18 +57,44 @@ bool pressControl(Object& target, const InputEvent& e) {
     return true;
 }
 
-// Feeds one frame's scripted events: keys to the input, presses to controls found by name.
-void applyScriptedEvents(Engine& engine, const InputScript& script, long long frame) {
+// The game stops or goes on as the pause says: sound with it; keys and pointers held when the
+// window went away are let go.
+void followPause(Engine& engine, const FocusPause& pause, bool wasRunning) {
+    if (pause.running() == wasRunning) {
+        return;
+    }
+    engine.audio().setPaused(!pause.running());
+    if (!pause.running()) {
+        engine.input().releaseAll();
+        engine.flush();
+    }
+}
+
+// Feeds one frame's scripted events: keys to the input, presses to controls found by name, the
+// window's comings and goings to the pause. A key or press that ends a pause goes no further.
+void applyScriptedEvents(Engine& engine, const InputScript& script, long long frame, FocusPause& pause) {
     for (const InputEvent& e : script.eventsAt(frame)) {
+        const bool wasRunning = pause.running();
         switch (e.kind) {
+        case InputEvent::Kind::WindowAway:
+            pause.windowAway();
+            break;
+        case InputEvent::Kind::WindowBack:
+            pause.windowBack();
+            break;
         case InputEvent::Kind::KeyDown:
-            engine.input().keyDown(e.key);
+            if (!pause.pressed()) {
+                engine.input().keyDown(e.key);
+            }
             break;
         case InputEvent::Kind::KeyUp:
             engine.input().keyUp(e.key);
             break;
         case InputEvent::Kind::Press:
         case InputEvent::Kind::Release: {
+            if (e.kind == InputEvent::Kind::Press && pause.pressed()) {
+                break;
+            }
             Object* target = engine.scene().findByName(e.target);
             if (target == nullptr || !target->activeInHierarchy() || !pressControl(*target, e)) {
                 engine.log().warning("input file, frame " + std::to_string(frame) +
@@ -76,7 +103,12 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
             break;
         }
         }
+        followPause(engine, pause, wasRunning);
     }
+}
+
+void showPause(Renderer& renderer, const FocusPause& pause) {
+    renderer.setNotice(pause.paused() ? FocusPause::kNotice : "");
 }
 
 // The screenshot and the scene dump asked for; `renderer` is null only when no screenshot is.
@@ -111,11 +143,16 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
         }
         renderer->useGameFiles(engine.files());
     }
+    FocusPause pause;
     for (long long frame = 0; frame < *c.frames; ++frame) {
         engine.input().beginFrame();
-        applyScriptedEvents(engine, script, frame);
-        engine.frame(c.dt);
+        applyScriptedEvents(engine, script, frame, pause);
+        if (pause.running()) {
+            engine.frame(c.dt);
+            pause.frameStepped();
+        }
         if (frame + 1 == *c.frames && renderer) {
+            showPause(*renderer, pause);
             renderer->render(engine.scene());
         }
     }
@@ -145,12 +182,15 @@ class WindowLoop {
             const Uint64 now = SDL_GetPerformanceCounter();
             const float real = static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
-            if (!m_running) {
-                SDL_Delay(50); // hidden or unfocused: no stepping, no sound
-                continue;
+            applyScriptedEvents(m_engine, m_script, frame, m_pause);
+            releaseHeldPointers();
+            if (m_pause.running()) {
+                m_engine.frame(real);
+                m_pause.frameStepped();
+            } else {
+                SDL_Delay(50); // away or waiting for a press: no stepping, no sound
             }
-            applyScriptedEvents(m_engine, m_script, frame);
-            m_engine.frame(real);
+            showPause(m_renderer, m_pause);
             m_renderer.draw(m_engine.scene());
             ++frame;
             if (m_options.frames && frame >= *m_options.frames) {
@@ -168,17 +208,28 @@ class WindowLoop {
     }
 
   private:
-    void setRunning(bool running) {
-        if (running == m_running) {
-            return;
-        }
-        m_running = running;
-        m_engine.audio().setPaused(!running);
-        if (!running) {
-            m_engine.input().releaseAll();
+    // Pointers held when the window went away are let go without a click.
+    void releaseHeldPointers() {
+        if (!m_pause.running() && m_wasRunning) {
             m_pointers.cancelAll();
-            m_engine.flush();
         }
+        m_wasRunning = m_pause.running();
+    }
+
+    void windowAway() {
+        const bool wasRunning = m_pause.running();
+        m_pause.windowAway();
+        followPause(m_engine, m_pause, wasRunning);
+    }
+
+    void windowBack() { m_pause.windowBack(); }
+
+    // A key, click or tap that ends the pause goes no further.
+    bool spentOnPause() {
+        const bool wasRunning = m_pause.running();
+        const bool spent = m_pause.pressed();
+        followPause(m_engine, m_pause, wasRunning);
+        return spent;
     }
 
     void handleEvents() {
@@ -194,7 +245,7 @@ class WindowLoop {
             case SDL_KEYDOWN:
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
                     toggleFullscreen();
-                } else if (!e.key.repeat) {
+                } else if (!e.key.repeat && !spentOnPause()) {
                     m_engine.input().keyDown(e.key.keysym.scancode);
                 }
                 break;
@@ -202,7 +253,8 @@ class WindowLoop {
                 m_engine.input().keyUp(e.key.keysym.scancode);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                    !spentOnPause()) {
                     m_pointers.pointerDown(m_engine.scene(), kMousePointer,
                                            m_renderer.windowToCanvas({float(e.button.x), float(e.button.y)}));
                 }
@@ -224,6 +276,9 @@ class WindowLoop {
                                        m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));
                 break;
             case SDL_FINGERDOWN:
+                if (spentOnPause()) {
+                    break;
+                }
                 m_pointers.pointerDown(m_engine.scene(), static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
                                        m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));
                 break;
@@ -242,12 +297,12 @@ class WindowLoop {
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            setRunning(false);
+            windowAway();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            setRunning(true);
+            windowBack();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             m_quit = true;
@@ -268,7 +323,8 @@ class WindowLoop {
     const CommandLine& m_options;
     const InputScript& m_script;
     PointerInput m_pointers;
-    bool m_running = true;
+    FocusPause m_pause;
+    bool m_wasRunning = true;
     bool m_quit = false;
 };
 

@@ -93,8 +93,17 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         } else if (verb == "tap") {
             script.m_events.push_back({frame, InputEvent::Kind::Press, -1, subject, at});
             script.m_events.push_back({frame + 1, InputEvent::Kind::Release, -1, subject});
+        } else if (verb == "window" && (subject == "away" || subject == "back")) {
+            script.m_events.push_back(
+                {frame,
+                 subject == "away" ? InputEvent::Kind::WindowAway : InputEvent::Kind::WindowBack,
+                 -1,
+                 {}});
+        } else if (verb == "window") {
+            error = where + "the window goes 'away' or comes 'back', not '" + subject + "'";
+            return std::nullopt;
         } else {
-            error = where + "unknown event '" + verb + "' (down, up, press, release or tap)";
+            error = where + "unknown event '" + verb + "' (down, up, press, release, tap or window)";
             return std::nullopt;
         }
     }

@@ -9,14 +9,16 @@ namespace toad {
 
 // Key and control events replayed by frame, one per line:
 //   FRAME down KEY | FRAME up KEY | FRAME press OBJECT [AT] | FRAME release OBJECT | FRAME tap OBJECT [AT]
+//   FRAME window away | FRAME window back
 // KEY as SDL names it ("Space"); OBJECT an on-screen control found by its object name, the rest of
 // the line, so a name may hold spaces ("Load:Cactus water#0"). AT, a closing number from 0 to 1,
 // is where along a bar (a volume bar, say) the pointer comes down: the press sets the bar to that
 // value. A button takes the press wherever it lands.
+// "window away" and "window back" play the window losing and regaining focus.
 // Empty lines and lines starting with '#' are skipped. A tap presses in its frame and releases
 // in the next one.
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, Press, Release };
+    enum class Kind { KeyDown, KeyUp, Press, Release, WindowAway, WindowBack };
     long long frame = 0;
     Kind kind = Kind::KeyDown;
     int key = -1;       // for key events

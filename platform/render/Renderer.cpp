@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace toad {
 
@@ -240,6 +241,7 @@ void Renderer::draw(Scene& scene) {
     const Letterbox box = letterbox();
     Camera* camera = Camera::current(scene);
     collect(scene, camera, box);
+    addNotice();
 
     const Letterbox::Viewport& v = box.viewport();
     const SDL_Rect viewport{v.x, v.y, v.w, v.h};
@@ -261,6 +263,23 @@ void Renderer::draw(Scene& scene) {
     drawPrepared(m_list.canvasItems(), box);
     setClip(nullptr);
     m_texts->endFrame();
+}
+
+void Renderer::addNotice() {
+    if (m_notice.empty()) {
+        return;
+    }
+    // Over every canvas of the scene.
+    m_list.setCanvasOrder(std::numeric_limits<int>::max());
+    m_list.setCanvasClip(false, {});
+    const Rect canvas{0, 0, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight};
+    m_list.addCanvasRect(canvas, {0, 0, 0, 0.55f});
+    TextStyle style;
+    style.fontSize = 72;
+    style.bold = true;
+    style.color = {1, 1, 1, 1};
+    style.align = TextAlign::Centre;
+    m_list.addCanvasText(canvas, m_notice, style, 1);
 }
 
 void Renderer::collect(Scene& scene, Camera* camera, const Letterbox& box) {

@@ -52,6 +52,8 @@ class Renderer {
     // The two halves of render(): a screenshot of a window is taken between them.
     void draw(Scene& scene);
     void present();
+    // A notice drawn over everything, on a dimmed frame ("Paused"); empty for none.
+    void setNotice(std::string notice) { m_notice = std::move(notice); }
     // Writes the last frame drawn as PNG.
     bool screenshot(const std::filesystem::path& path, std::string& error) const;
 
@@ -79,6 +81,7 @@ class Renderer {
     // later opaque rectangles hide, and whether the world covers the whole view.
     bool prepare(const std::vector<DrawItem>& items, bool world, const Letterbox& box);
     bool isPlainRect(const DrawItem& item) const;
+    void addNotice();
     SDL_Texture* pictureOf(const DrawItem& item) const;
     SDL_FRect prepareRect(const DrawItem& item, bool world);
     void hideCoveredTriangles(const DrawItem& item);
@@ -112,6 +115,7 @@ class Renderer {
     std::unique_ptr<PixelPainter> m_painter; // headless: plain colour goes straight to the picture
     SDL_Rect m_clip{};
     float m_triangleNudge; // pixels added to triangle corners, see isSoftware()
+    std::string m_notice;
 };
 
 } // namespace toad

@@ -173,5 +173,37 @@ TEST(RunPlaythrough, TheDevelopersToadRidesOnThroughRecklessSpins) {
     EXPECT_EQ(zh["hpLeft"], zh["hpMax"]) << "no hit cost a life";
 }
 
+// The held button starts a run from the menu, so whether a press reached the game shows in
+// whether the run started.
+TEST(RunPlaythrough, AWindowThatComesBackWaitsForAPressAndThatPressGoesNoFurther) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> input;
+        int steppedFrames; // the game's own frame count at the end of 400 frames
+        bool started;
+    };
+    const std::vector<std::string> awayAndBack{"5 window away", "20 window back"};
+    auto with = [&](std::vector<std::string> more) {
+        auto input = awayAndBack;
+        input.insert(input.end(), more.begin(), more.end());
+        return input;
+    };
+    const Case cases[] = {
+        {"back, nothing pressed", awayAndBack, 5, false},
+        {"a key resumes and is spent", with({"30 down Space"}), 375, false},
+        {"the next key plays", with({"30 down Space", "35 up Space", "40 down Space"}), 375, true},
+        {"a tap resumes and is spent", with({"30 tap PlayButton"}), 375, false},
+        {"the next tap plays", with({"30 tap PlayButton", "40 tap PlayButton"}), 375, true},
+        {"a key while away only stays away", {"5 window away", "10 down Space", "20 window back"}, 5, false},
+    };
+    for (const Case& c : cases) {
+        TempFolder data;
+        Playthrough run(data.path());
+        run.play(c.input, 400);
+        EXPECT_EQ(run.dump["frame"], c.steppedFrames) << c.name;
+        EXPECT_EQ(run.fields("toad", "ZhabaController")["isPlaying"], c.started) << c.name;
+    }
+}
+
 } // namespace
 } // namespace toad

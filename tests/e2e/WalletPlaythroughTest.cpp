@@ -149,6 +149,7 @@ TEST(WalletPlaythrough, TheCoinDisplayShowsWhatTheWalletHoldsAtEveryFrameRate) {
 TEST(WalletPlaythrough, BadFlagsInputFilesAndScenesExitWithTwo) {
     TempFolder dir;
     writeFile(dir.path() / "bad.txt", "5 jump Space\n");
+    writeFile(dir.path() / "window.txt", "5 window sideways\n");
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -160,6 +161,8 @@ TEST(WalletPlaythrough, BadFlagsInputFilesAndScenesExitWithTwo) {
         {{"--headless", "--frames", "1", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
         {{"--headless", "--frames", "1", "--input", (dir.path() / "bad.txt").string()},
          "unknown event 'jump'"},
+        {{"--headless", "--frames", "1", "--input", (dir.path() / "window.txt").string()},
+         "the window goes 'away' or comes 'back', not 'sideways'"},
         {{"--headless", "--frames", "1", "--input", (dir.path() / "missing.txt").string()},
          "cannot read the input file"},
     };

@@ -1,0 +1,28 @@
+#include "platform/app/FocusPause.h"
+
+namespace toad {
+
+void FocusPause::windowAway() {
+    m_state = State::Away;
+}
+
+void FocusPause::windowBack() {
+    if (m_state == State::Away) {
+        m_state = m_stepped ? State::Waiting : State::Running;
+    }
+}
+
+bool FocusPause::pressed() {
+    switch (m_state) {
+    case State::Running:
+        return false;
+    case State::Waiting:
+        m_state = State::Running;
+        return true;
+    case State::Away:
+        return true;
+    }
+    return false;
+}
+
+} // namespace toad
