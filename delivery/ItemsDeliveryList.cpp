@@ -1,10 +1,10 @@
 #include "delivery/ItemsDeliveryList.h"
 
 #include "delivery/City.h"
+#include "delivery/ItemUI.h"
 #include "delivery/ItemsListUtility.h"
 #include "delivery/Path.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/UIRect.h"
 #include "state/SettingsKeys.h"
 
@@ -48,8 +48,9 @@ void ItemsDeliveryList::addRow(const Item& item) {
     Object& copy = scene().instantiate(*row, parent.get());
     copy.setActive(true);
     copy.setLocalPosition({0, -offset * static_cast<float>(list_items.size()), 0});
-    if (Label* label = copy.getComponentInChildren<Label>()) {
-        label->setText(item.name.value_or("") + " → " + item.target.value_or(""));
+    if (ItemUI* ui = copy.getComponent<ItemUI>()) {
+        ui->item = item;
+        ui->refreshTexts();
     }
     list_items.emplace_back(&copy);
 }
@@ -73,6 +74,14 @@ void ItemsDeliveryList::addRoute(const Item& item) {
 void ItemsDeliveryList::hideWhenEmpty() {
     if (list_items.empty() && to_disable) {
         to_disable->setActive(false);
+    }
+}
+
+void ItemsDeliveryList::reportSceneFaults(std::vector<std::string>& faults) const {
+    const Object* row = example.get();
+    if (row != nullptr && row->getComponent<ItemUI>() == nullptr) {
+        faults.push_back("object '" + object().id() + "': the route view's row template '" + row->id() +
+                         "' has no ItemUI to show its item");
     }
 }
 

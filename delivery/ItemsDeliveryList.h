@@ -24,6 +24,7 @@ class ItemsDeliveryList : public Component {
 
     void onStart() override;
     void onFrame() override;
+    void reportSceneFaults(std::vector<std::string>& faults) const override;
 
   private:
     void addRow(const Item& item);

@@ -1,6 +1,7 @@
 // The route view: rows and route lines for the cargo that belongs to tasks.
 
 #include "delivery/ImgLine.h"
+#include "delivery/ItemUI.h"
 #include "delivery/ItemsDeliveryList.h"
 #include "delivery/ItemsListUtility.h"
 #include "delivery/Path.h"
@@ -20,8 +21,10 @@ using testing::TestEngine;
 // Markers Home (current), X and Y; a builder with one route drawn by the scene data (Y to X).
 constexpr const char* kScene = R"({
   "templates": [
-    {"id": "row", "components": [{"type": "UIRect"}], "children": [
-      {"id": "rowText", "components": [{"type": "UIRect"}, {"type": "Label"}]}]},
+    {"id": "row", "components": [{"type": "UIRect"},
+      {"type": "ItemUI", "fields": {"name_text": "@rowName", "target_text": "@rowTarget"}}], "children": [
+      {"id": "rowName", "components": [{"type": "UIRect"}, {"type": "Label"}]},
+      {"id": "rowTarget", "components": [{"type": "UIRect"}, {"type": "Label"}]}]},
     {"id": "line", "components": [{"type": "ImgLine", "fields": {"obj": "@line"}}]}],
   "objects": [
     {"id": "Home", "position": [0, 0], "components": [{"type": "City", "fields": {"connected": ["@X"]}}]},
@@ -67,12 +70,16 @@ TEST_F(RouteView, ItemsInTasksGetRowsAndRoutesFromTheCurrentCity) {
         "ZhabkaItems");
     open();
     ASSERT_EQ(view().list_items.size(), 2u);
-    const char* expected[] = {"Q → X", "R → Y"};
+    const char* expected[][2] = {{"Q", "target: X"}, {"R", "target: Y"}};
     for (std::size_t i = 0; i < 2; ++i) {
         Object& row = *view().list_items[i];
         EXPECT_EQ(row.parent(), &t.object("rows"));
         EXPECT_EQ(row.localPosition().y, -40.0f * static_cast<float>(i));
-        EXPECT_EQ(row.getComponentInChildren<Label>()->text, expected[i]);
+        const ItemUI& ui = *row.getComponent<ItemUI>();
+        EXPECT_EQ(ui.item.name, expected[i][0]);
+        EXPECT_EQ(ui.name_text->text, expected[i][0]) << "the row's own labels are filled";
+        EXPECT_EQ(ui.target_text->text, expected[i][1]);
+        EXPECT_EQ(&ui.name_text->object(), row.children()[0]);
     }
     EXPECT_EQ(t.component<UIRect>("rows").sizeDelta, (Vec2{0, 80}));
     EXPECT_TRUE(t.object("panel").activeSelf());
@@ -113,6 +120,18 @@ TEST_F(RouteView, NothingToShowHidesThePanelAndKeepsTheScenesOwnRoutes) {
             EXPECT_EQ(line->getComponent<ImgLine>()->from.get(), &fresh.object("Y")) << c.name;
         }
     }
+}
+
+TEST(RouteViewData, ARowTemplateWithoutItemUIIsAFaultOfTheScene) {
+    TestEngine t;
+    t.load(R"({"templates": [{"id": "plainRow", "components": [{"type": "UIRect"}]}],
+      "objects": [{"id": "panel", "components": [{"type": "ItemsDeliveryList",
+        "fields": {"example": "@plainRow"}}]}]})",
+           "Map");
+    std::vector<std::string> faults;
+    t.component<ItemsDeliveryList>("panel").reportSceneFaults(faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("'plainRow' has no ItemUI"), std::string::npos) << faults[0];
 }
 
 } // namespace
