@@ -153,6 +153,17 @@ std::optional<SettingsDatabase::Fault> SettingsDatabase::open() {
 }
 
 std::optional<SettingsDatabase::Fault> SettingsDatabase::configure() {
+    // A new, empty file is set up without waiting for the disk: it holds nothing to lose, and a
+    // setup cut short reads as a damaged file, which is moved aside for a fresh one. A first start
+    // then pays for one write to the disk (when the log is copied in at close) instead of eight.
+    std::string pages;
+    if (auto fault = queryText("PRAGMA page_count", pages)) {
+        return fault;
+    }
+    const bool fresh = pages == "0";
+    if (auto fault = exec(fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL")) {
+        return fault;
+    }
     // WAL with synchronous=NORMAL: a commit is a short append without fsync, and a killed process
     // never loses a committed transaction nor leaves the file damaged.
     std::string mode;
@@ -162,10 +173,10 @@ std::optional<SettingsDatabase::Fault> SettingsDatabase::configure() {
     if (mode != "wal") {
         m_log.warning("Settings: " + m_path.string() + " stays in journal mode " + mode);
     }
-    if (auto fault = exec("PRAGMA synchronous=NORMAL")) {
+    if (auto fault = exec(kCreateTable)) {
         return fault;
     }
-    return exec(kCreateTable);
+    return fresh ? exec("PRAGMA synchronous=NORMAL") : std::nullopt;
 }
 
 std::optional<SettingsDatabase::Fault> SettingsDatabase::checkIntegrity() {
