@@ -6,6 +6,7 @@
 #include "delivery/ItemsListUtility.h"
 #include "delivery/Path.h"
 #include "platform/files/DataFolder.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRect.h"
 #include "state/SettingsKeys.h"
@@ -132,6 +133,43 @@ TEST(RouteViewData, ARowTemplateWithoutItemUIIsAFaultOfTheScene) {
     t.component<ItemsDeliveryList>("panel").reportSceneFaults(faults);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("'plainRow' has no ItemUI"), std::string::npos) << faults[0];
+}
+
+// The game's own map: a row of the toad's task cargo shows the item with its picture and target in
+// the stored language, and its route runs from the current city's marker to the target's.
+TEST(RouteViewOnTheMap, ATaskItemOfTheToadShowsItsPictureTargetAndRoute) {
+    struct Case {
+        int language;
+        const char* target;
+    };
+    for (const Case c : {Case{0, "target: Qrerton"}, Case{1, "цель: Qrerton"}}) {
+        TestEngine t;
+        keys::language.set(t.settings(), c.language);
+        keys::currentCity.set(t.settings(), "Lork");
+        keys::targetCity.set(t.settings(), "Flark");
+        ItemsListUtility::saveListObj(
+            DataFolder{t.dataDir()}, Log{},
+            ItemList{Item{"Melon", 8, "melon", "", "", false, ""},
+                     Item{"Copper pot", 12, "pot", "Lork", "Qrerton", true, "Pots for Qrerton"}},
+            "ZhabkaItems");
+        t.loadScene("Map");
+        t.step();
+
+        const ItemsDeliveryList& view = t.component<ItemsDeliveryList>("routePanel");
+        ASSERT_EQ(view.list_items.size(), 1u);
+        const ItemUI& row = *view.list_items[0]->getComponent<ItemUI>();
+        EXPECT_EQ(row.name_text->text, "Copper pot");
+        EXPECT_EQ(row.target_text->text, c.target);
+        EXPECT_EQ(row.img->picture.name, "item_pot.png");
+
+        const std::vector<Object*>& routes = t.object("routes").children();
+        ASSERT_EQ(routes.size(), 1u);
+        const ImgLine& route = *routes[0]->getComponent<ImgLine>();
+        EXPECT_EQ(route.from.get(), &t.object("Lork"));
+        EXPECT_EQ(route.target.get(), &t.object("Qrerton"));
+        const Vec2 apart = t.object("Qrerton").position().xy() - t.object("Lork").position().xy();
+        EXPECT_NEAR(routes[0]->localScale().x, apart.length(), 1e-4f);
+    }
 }
 
 } // namespace
