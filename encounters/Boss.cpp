@@ -2,6 +2,7 @@
 
 #include "encounters/Pepe.h"
 #include "interface/AudioManager.h"
+#include "interface/TextLocalization.h"
 #include "interface/UIManager.h"
 #include "platform/animation/Animator.h"
 #include "run/TileGenerator.h"
@@ -13,6 +14,7 @@ namespace toad {
 
 TOAD_COMPONENT(Boss) {
     t.field("boss_name", &Boss::boss_name);
+    t.field("boss_name_RU", &Boss::boss_name_RU);
     t.field("ZH", &Boss::ZH);
     t.field("TG", &Boss::TG);
     t.field("UM", &Boss::UM);
@@ -61,7 +63,7 @@ void Boss::MoveZhaba() {
         ZH->doConstVelosity = true;
         ZH->constVelosity = kCarrySpeed;
     }
-    showBanner(boss_name);
+    showBanner(boss_name, boss_name_RU);
 }
 
 void Boss::StartBoxFight() {
@@ -92,7 +94,7 @@ void Boss::StartPepeFight() {
 }
 
 void Boss::EndBoxFight() {
-    showBanner("Win");
+    showBanner(kWinText, kWinTextRU);
     if (ZH) {
         ZH->doConstMaxSpeed = false;
     }
@@ -101,7 +103,7 @@ void Boss::EndBoxFight() {
 }
 
 void Boss::EndPepeFight() {
-    showBanner("Win");
+    showBanner(kWinText, kWinTextRU);
     if (auto* pepe = object().getComponent<Pepe>()) {
         pepe->EndFight();
     }
@@ -124,9 +126,9 @@ void Boss::EndEndFight() {
     AudioManager::playTrack("dunes");
 }
 
-void Boss::showBanner(const std::string& text) const {
+void Boss::showBanner(const std::string& english, const std::string& russian) const {
     if (UM) {
-        UM->SetRedText(text);
+        UM->SetRedText(TextLocalization::showsRussian(settings()) && !russian.empty() ? russian : english);
     }
 }
 

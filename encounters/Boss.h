@@ -24,8 +24,11 @@ class Boss : public Component {
     static constexpr float kCarrySpeed = 150.0f;
     static constexpr float kBoxTopSpeed = 10.0f;
     static constexpr float kWinBanner = 3.0f; // seconds "Win" stays up
+    static constexpr const char* kWinText = "Win";
+    static constexpr const char* kWinTextRU = "Победа!";
 
     std::string boss_name = kBoxName;
+    std::string boss_name_RU; // the name on the banner for a Russian player; empty: `boss_name`
     Ref<ZhabaController> ZH;
     Ref<TileGenerator> TG;
     Ref<UIManager> UM;
@@ -40,7 +43,8 @@ class Boss : public Component {
     void EndEndFight();
 
   private:
-    void showBanner(const std::string& text) const;
+    // The banner in the player's language; the English text is also what the game logic knows.
+    void showBanner(const std::string& english, const std::string& russian) const;
     void payAndCelebrate();
     int biomOfBoss() const;
 };

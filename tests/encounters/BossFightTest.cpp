@@ -199,6 +199,30 @@ TEST_F(BossFightTest, TheApproachStopsTheToadAndCarriesItOnUnderTheBossesName) {
     }
 }
 
+TEST_F(BossFightTest, TheBannerSpeaksTheStoredLanguage) {
+    struct Case {
+        int language;
+        const char* russianName; // the scene's Russian name for the box
+        const char* approach;
+        const char* win;
+    };
+    for (const Case& c : {Case{0, "Ящик.", "The box.", "Win"}, Case{1, "Ящик.", "Ящик.", "Победа!"},
+                          Case{1, "", "The box.", "Победа!"}}) {
+        SCOPED_TRACE(std::to_string(c.language) + " " + c.russianName);
+        load();
+        t.settings().setInt("Language", c.language);
+        t.component<Boss>("box").boss_name_RU = c.russianName;
+        t.component<Boss>("box").EnterBoss();
+        t.stepSeconds(Boss::kApproachStop + 0.1f);
+        EXPECT_EQ(bannerText(), c.approach);
+        toadAt(60);
+        toadAt(260);
+        EXPECT_EQ(bannerText(), c.win);
+        EXPECT_EQ(t.component<TileGenerator>("gen").currentBiom, Boss::kBoxBiom)
+            << "the English name still chooses the biome";
+    }
+}
+
 // The launcher and the rocket on their own, with the toad's body at a tilt.
 class RocketTest : public ::testing::Test {
   protected:
