@@ -230,6 +230,8 @@ TEST(EncountersPlaythrough, ThreePrayersAtTheAltarEarnItsStampShownOnTheBoard) {
     EXPECT_LT(menu.component<Image>("stampBox").color.a, 1.0f);
 }
 
+constexpr int kBoxCrawlFrames = 4800;
+
 TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
     std::string script;
     int frames = 0;
@@ -246,7 +248,7 @@ TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
         int paid = 0;
         int coinsBefore = 0;
         bool fighting = false;
-        bot.play(6000, [&] {
+        const auto watch = [&] {
             const bool now = t.component<NPCManager>("toad").boxFightRunning();
             met = met || now;
             capped =
@@ -257,7 +259,14 @@ TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
             }
             fighting = now;
             coinsBefore = wallet.coins;
-        });
+        };
+        bot.play(6000, watch);
+        // The crawl through the box's dunes takes the best part of a minute: a fight still going
+        // when the run's time is up gets that long to end.
+        for (int frame = 0; fighting && frame < kBoxCrawlFrames; ++frame) {
+            bot.frame();
+            watch();
+        }
         if (!met) {
             EXPECT_EQ(t.settings().getInt("SBox"), 0) << "no stamp without the fight";
             return false;
