@@ -1,6 +1,8 @@
 #include "run/ZhCamTarget.h"
 
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/VirtualCamera.h"
 #include "run/ZhabaController.h"
 
 namespace toad {
@@ -10,6 +12,9 @@ TOAD_COMPONENT(ZhCamTarget) {
     t.field("ZH", &ZhCamTarget::ZH);
     t.field("ZHB", &ZhCamTarget::ZHB);
     t.field("timer", &ZhCamTarget::timer);
+    t.field("ground", &ZhCamTarget::ground);
+    t.field("groundInView", &ZhCamTarget::groundInView);
+    t.field("toadHeadroom", &ZhCamTarget::toadHeadroom);
 }
 
 void ZhCamTarget::onCreate() {
@@ -21,17 +26,48 @@ void ZhCamTarget::onCreate() {
 
 void ZhCamTarget::onLateFrame() {
     if (!da) {
-        if (ZHB) {
-            object().setPosition(ZHB->position());
-        }
         if (ZH) {
             ZH->const_cam_size = -1;
+        }
+        if (ZHB) {
+            object().setPosition(ZHB->position());
+            keepGroundInView(ZHB->position());
         }
     }
     timer += time().deltaTime;
     if (timer > kOverrideLapse) {
         da = false;
     }
+}
+
+void ZhCamTarget::keepGroundInView(Vec3 bodyPos) {
+    if (groundInView <= 0 || !ZH || !ZH->gameCam) {
+        return;
+    }
+    const VirtualCamera& cam = *ZH->gameCam;
+    const float viewBottom = bodyPos.y + cam.followOffset.y - cam.size;
+    const auto surface = groundUnder(bodyPos.x, bodyPos.y + cam.size);
+    if (!surface || viewBottom <= *surface - groundInView) {
+        return;
+    }
+    const float lowest = *surface - groundInView;
+    const float highest = bodyPos.y + toadHeadroom;
+    const float needed = (highest - lowest) * 0.5f;
+    // Taken up again by the speed's zoom as soon as the toad is low enough.
+    const float size = needed > cam.size ? needed : cam.size;
+    if (needed > cam.size) {
+        ZH->const_cam_size = needed;
+    }
+    object().setPosition({bodyPos.x, lowest + size - cam.followOffset.y, bodyPos.z});
+}
+
+std::optional<float> ZhCamTarget::groundUnder(float x, float above) const {
+    const auto hits =
+        physics().raycastAll({x, above}, {0, -1}, std::numeric_limits<float>::infinity(), ground);
+    if (hits.empty()) {
+        return std::nullopt;
+    }
+    return hits.front().point.y;
 }
 
 } // namespace toad
