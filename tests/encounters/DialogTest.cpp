@@ -4,6 +4,8 @@
 #include "encounters/Dialog.h"
 #include "encounters/DialogCore.h"
 #include "encounters/TextAnimation.h"
+#include "interface/AudioManager.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Label.h"
@@ -259,6 +261,28 @@ TEST(TextAnimationTest, TheTypingSoundIsLookedUpAndSkippedWithOneLogLine) {
         missing += line == "Didnt find sound";
     }
     EXPECT_EQ(missing, 1) << "four sounds fell due, one line says none plays";
+}
+
+TEST(TextAnimationTest, EveryFifteenthLetterPlaysTheTypingSoundThroughTheGamesPlayer) {
+    AudioManager::m_instance.reset();
+    TestEngine t;
+    t.load(R"({"objects": [
+      {"id": "audio", "components": [{"type": "AudioManager", "fields": {
+        "m_sfxList": [{"m_name": "DefaultCharSound", "m_audioClip": "char.wav"}]}}]},
+      {"id": "label", "components": [{"type": "Label"}, {"type": "TextAnimation"}]}]})");
+    t.step();
+    SoundSource& click = *AudioManager::m_instance->m_sfxList[0].m_audioSource;
+    t.component<TextAnimation>("label").StartAnimation(std::string(40, 'a'), 0.01f);
+    t.step(14, 0.01f);
+    EXPECT_FALSE(click.isPlaying()) << "fourteen letters, no sound yet";
+    t.step(1, 0.01f);
+    EXPECT_TRUE(click.isPlaying()) << "the fifteenth letter";
+    t.step(14, 0.01f);
+    EXPECT_FALSE(click.isPlaying()) << "the short click is over before the next one falls due";
+    t.step(1, 0.01f);
+    EXPECT_TRUE(click.isPlaying()) << "the thirtieth letter";
+    EXPECT_FALSE(t.logged("Didnt find sound"));
+    AudioManager::m_instance.reset();
 }
 
 } // namespace
