@@ -13,6 +13,7 @@ TOAD_COMPONENT(Scrollbar) {
     t.field("handlePicture", &Scrollbar::handlePicture);
     t.field("onValueChanged", &Scrollbar::onValueChanged);
     t.op("SetValue", &Scrollbar::setValue);
+    t.op("StepBy", &Scrollbar::stepBy);
 }
 
 void Scrollbar::setValue(float v) {

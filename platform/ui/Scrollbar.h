@@ -22,6 +22,9 @@ class Scrollbar : public UIGraphic, public Draggable {
 
     // Bound in scene data as SetValue; clamped to 0..1.
     void setValue(float v);
+    // Moves the value by `delta` and stops at the ends, as the step buttons beside a bar do.
+    // Bound in scene data as StepBy.
+    void stepBy(float delta) { setValue(value + delta); }
     // The value that puts the handle's centre nearest to a canvas point.
     float valueAt(Vec2 canvasPoint) const;
     // The canvas point at the middle of the handle when it shows `v`: a press there sets `v`.

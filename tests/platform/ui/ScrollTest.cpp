@@ -166,6 +166,19 @@ TEST_F(Scrolling, ScrollbarHandleFollowsThePointerFromThePressOn) {
     EXPECT_FLOAT_EQ(zoom.value, 0) << "the bar lets go with the pointer";
 }
 
+TEST_F(Scrolling, ScrollbarStepsStopAtTheEnds) {
+    Scrollbar& zoom = t.component<Scrollbar>("zoom");
+    struct Case {
+        float from, delta, to;
+    };
+    for (const Case c :
+         {Case{0.5f, 0.25f, 0.75f}, Case{0.9f, 0.25f, 1}, Case{0.1f, -0.25f, 0}, Case{1, 0.25f, 1}}) {
+        zoom.value = c.from;
+        zoom.stepBy(c.delta);
+        EXPECT_FLOAT_EQ(zoom.value, c.to) << c.from << " + " << c.delta;
+    }
+}
+
 TEST_F(Scrolling, ShapesInTheWorldCarryTheirButtonsAndTheMapDragsAtTheCameraScale) {
     // The sign covers world x 1..3, y 0..2: canvas x 712..856, y 360..504.
     EXPECT_EQ(buttonAt({784, 432}), t.object("sign").getComponent<Button>());
