@@ -93,6 +93,13 @@ FileAnalyticsClient::~FileAnalyticsClient() {
 
 void FileAnalyticsClient::checkDependencies(std::function<void(bool ok)> done) {
     waitIdle();
+#ifdef __EMSCRIPTEN__
+    // The browser build runs on one thread; the check is an open and a close in memory.
+    if (done) {
+        done(m_impl->canAppend());
+    }
+    return;
+#endif
     m_impl->worker = std::thread([impl = m_impl.get(), done = std::move(done)] {
         const bool ok = impl->canAppend();
         if (done) {

@@ -4,6 +4,7 @@
 #include "platform/app/FocusPause.h"
 #include "platform/app/InputScript.h"
 #include "platform/audio/Audio.h"
+#include "platform/browser/BrowserLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneDump.h"
@@ -164,40 +165,70 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
     return written ? 0 : 1;
 }
 
+// The game in a window: owns what it plays with, since in the browser it outlives runGame.
 class WindowLoop {
   public:
-    WindowLoop(Engine& engine, Renderer& renderer, const CommandLine& c, const InputScript& script)
-        : m_engine(engine), m_renderer(renderer), m_options(c), m_script(script) {}
+    WindowLoop(std::unique_ptr<Engine> engine, std::unique_ptr<Renderer> renderer, CommandLine c,
+               InputScript script)
+        : m_ownedEngine(std::move(engine)), m_ownedRenderer(std::move(renderer)), m_engine(*m_ownedEngine),
+          m_renderer(*m_ownedRenderer), m_options(std::move(c)), m_script(std::move(script)) {}
 
+    // Runs the frames until the window closes; returns the exit code.
     int run() {
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        long long frame = 0;
-        while (!m_quit) {
-            m_engine.input().beginFrame();
-            handleEvents();
-            if (m_quit) {
-                break;
-            }
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const float real = static_cast<float>(static_cast<double>(now - last) / frequency);
-            last = now;
-            applyScriptedEvents(m_engine, m_script, frame, m_pause);
-            releaseHeldPointers();
-            if (m_pause.running()) {
-                m_engine.frame(real);
-                m_pause.frameStepped();
-            } else {
+        m_last = SDL_GetPerformanceCounter();
+        while (step()) {
+            if (!m_pause.running()) {
                 SDL_Delay(50); // away or waiting for a press: no stepping, no sound
             }
-            showPause(m_renderer, m_pause);
-            m_renderer.draw(m_engine.scene());
-            ++frame;
-            if (m_options.frames && frame >= *m_options.frames) {
-                break;
-            }
-            m_renderer.present();
         }
+        return finish();
+    }
+
+#ifdef __EMSCRIPTEN__
+    // Hands the frames to the page and returns to it at once, by an exception the page catches.
+    // The stack unwinds on the way, so the loop must live on the heap: it lives as long as the page.
+    static void runInPage(std::unique_ptr<WindowLoop> owned) {
+        WindowLoop* loop = owned.release();
+        loop->m_last = SDL_GetPerformanceCounter();
+        runOnAnimationFrames(loop->m_engine, [loop] {
+            if (loop->step()) {
+                return true;
+            }
+            loop->finish();
+            return false;
+        });
+    }
+#endif
+
+  private:
+    // One pass: the events, the game's frame unless paused, and the drawing. False once the game
+    // is to close.
+    bool step() {
+        m_engine.input().beginFrame();
+        handleEvents();
+        if (m_quit) {
+            return false;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float real = static_cast<float>(static_cast<double>(now - m_last) / m_frequency);
+        m_last = now;
+        applyScriptedEvents(m_engine, m_script, m_frame, m_pause);
+        releaseHeldPointers();
+        if (m_pause.running()) {
+            m_engine.frame(real);
+            m_pause.frameStepped();
+        }
+        showPause(m_renderer, m_pause);
+        m_renderer.draw(m_engine.scene());
+        ++m_frame;
+        if (m_options.frames && m_frame >= *m_options.frames) {
+            return false;
+        }
+        m_renderer.present();
+        return true;
+    }
+
+    int finish() {
         m_pointers.cancelAll();
         if (m_options.frames) {
             writeOutputs(m_engine, &m_renderer, m_options);
@@ -207,7 +238,6 @@ class WindowLoop {
         return 0;
     }
 
-  private:
     // Pointers held when the window went away are let go without a click.
     void releaseHeldPointers() {
         if (!m_pause.running() && m_wasRunning) {
@@ -222,7 +252,9 @@ class WindowLoop {
         followPause(m_engine, m_pause, wasRunning);
     }
 
-    void windowBack() { m_pause.windowBack(); }
+    void windowBack() {
+        m_pause.windowBack();
+    }
 
     // A key, click or tap that ends the pause goes no further.
     bool spentOnPause() {
@@ -318,25 +350,34 @@ class WindowLoop {
         SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
+    std::unique_ptr<Engine> m_ownedEngine;
+    std::unique_ptr<Renderer> m_ownedRenderer; // released before the engine
     Engine& m_engine;
     Renderer& m_renderer;
-    const CommandLine& m_options;
-    const InputScript& m_script;
+    const CommandLine m_options;
+    const InputScript m_script;
     PointerInput m_pointers;
     FocusPause m_pause;
     bool m_wasRunning = true;
+    const double m_frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 m_last = 0;
+    long long m_frame = 0;
     bool m_quit = false;
 };
 
-int runWindow(Engine& engine, const CommandLine& c, const InputScript& script) {
+int runWindow(std::unique_ptr<Engine> engine, const CommandLine& c, const InputScript& script) {
     std::string error;
-    auto renderer = Renderer::createWindow("Toad of the Dunes", engine.log(), error);
+    auto renderer = Renderer::createWindow("Toad of the Dunes", engine->log(), error);
     if (!renderer) {
         return fail("cannot open a window: " + error + " (use --headless --frames N without a display)");
     }
-    renderer->useGameFiles(engine.files());
-    engine.audio().openInBackground();
-    return WindowLoop(engine, *renderer, c, script).run();
+    renderer->useGameFiles(engine->files());
+    engine->audio().openInBackground();
+    auto loop = std::make_unique<WindowLoop>(std::move(engine), std::move(renderer), c, script);
+#ifdef __EMSCRIPTEN__
+    WindowLoop::runInPage(std::move(loop));
+#endif
+    return loop->run();
 }
 
 } // namespace
@@ -372,15 +413,16 @@ int runGame(const std::vector<std::string>& args) {
         engineOptions.webLinks = options->headless ? WebLinks::Mode::LogOnly : WebLinks::Mode::Open;
         // Headless runs play no sound; a window opens the device once it stands (runWindow).
         engineOptions.openAudioDevice = false;
-        Engine engine(std::move(engineOptions));
-        if (!engine.sceneExists(options->scene)) {
-            return fail("there is no scene named '" + options->scene + "' in " + engine.scenesDir().string());
+        auto engine = std::make_unique<Engine>(std::move(engineOptions));
+        if (!engine->sceneExists(options->scene)) {
+            return fail("there is no scene named '" + options->scene + "' in " +
+                        engine->scenesDir().string());
         }
-        if (!engine.loadScene(options->scene, &error)) {
+        if (!engine->loadScene(options->scene, &error)) {
             return fail("the scene '" + options->scene + "' is broken:\n" + error);
         }
-        code =
-            options->headless ? runHeadless(engine, *options, script) : runWindow(engine, *options, script);
+        code = options->headless ? runHeadless(*engine, *options, script)
+                                 : runWindow(std::move(engine), *options, script);
     }
     SDL_Quit();
     return code;

@@ -143,6 +143,12 @@ struct Audio::Impl {
 
     void startOpening() {
         device = Device::Opening;
+#ifdef __EMSCRIPTEN__
+        // A page has one thread; the browser opens its audio context at once.
+        opened = openDevice(whyNot);
+        openerDone = true;
+        return;
+#endif
         opener = std::thread([this] {
             opened = openDevice(whyNot);
             openerDone = true;
@@ -155,7 +161,9 @@ struct Audio::Impl {
         if (device != Device::Opening || !openerDone) {
             return;
         }
-        opener.join();
+        if (opener.joinable()) {
+            opener.join();
+        }
         adopt(opened, whyNot);
     }
 
@@ -201,7 +209,7 @@ struct Audio::Impl {
     }
 
     void closeDevice() {
-        if (device == Device::Opening) {
+        if (device == Device::Opening && opener.joinable()) {
             opener.join();
             device = opened == Opened::Yes ? Device::Open : Device::Closed;
         }

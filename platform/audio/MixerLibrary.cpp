@@ -20,6 +20,15 @@ struct LoadedMixer {
 
 LoadedMixer load() {
     LoadedMixer loaded;
+#ifdef __EMSCRIPTEN__
+    // A page loads no libraries as it runs: SDL_mixer is linked in.
+    loaded.functions = {&Mix_OpenAudio,   &Mix_CloseAudio,    &Mix_QuerySpec, &Mix_AllocateChannels,
+                        &Mix_LoadWAV_RW,  &Mix_QuickLoad_RAW, &Mix_FreeChunk, &Mix_PlayChannelTimed,
+                        &Mix_HaltChannel, &Mix_Playing,       &Mix_Volume,    &Mix_Pause,
+                        &Mix_Resume,      &Mix_GetChunk};
+    loaded.ok = true;
+    return loaded;
+#endif
     loaded.library = SharedLibrary::open(kMixerFileName, loaded.error);
     if (!loaded.library) {
         return loaded;

@@ -20,6 +20,12 @@ using nlohmann::json;
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kPartReads = std::launch::deferred; // a page has one thread
+#else
+constexpr std::launch kPartReads = std::launch::async;
+#endif
+
 struct PendingFields {
     Object* object;
     Component* component;
@@ -179,7 +185,7 @@ class SceneBuilder {
                     {m_file + ": include " + entry.dump() + " must name a file inside the scenes folder"}));
                 continue;
             }
-            reads.push_back(std::async(std::launch::async, readPart, includeDir / relative, name, m_file));
+            reads.push_back(std::async(kPartReads, readPart, includeDir / relative, name, m_file));
         }
         for (std::future<ReadPart>& read : reads) {
             ReadPart part = read.get();
@@ -311,8 +317,8 @@ class SceneBuilder {
                                            "active",     "position", "rotation", "scale",
                                            "components", "children", "copy"};
         for (const auto& [key, unused] : o.items()) {
-            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) ==
-                std::end(keys)) {
+            if (std::find_if(std::begin(keys), std::end(keys),
+                             [&name = key](const char* k) { return name == k; }) == std::end(keys)) {
                 error(where + ": unknown key '" + key + "'");
             }
         }

@@ -365,7 +365,7 @@ void ValueCodec::readRecord(const ValueDesc& desc, void* value, const json& j,
     }
     for (const auto& [key, fieldJson] : j.items()) {
         auto it = std::find_if(record->fields.begin(), record->fields.end(),
-                               [&](const FieldInfo& f) { return f.name == key; });
+                               [&name = key](const FieldInfo& f) { return f.name == name; });
         if (it == record->fields.end()) {
             m_error(where + ": " + record->name + " has no field '" + key + "'");
             continue;

@@ -1,5 +1,6 @@
 #include "platform/files/DataFolder.h"
 
+#include "platform/browser/BrowserStorage.h"
 #include "platform/files/WriteQueue.h"
 #include "platform/log/Log.h"
 
@@ -180,6 +181,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
                 " failed: " + lastError();
         return false;
     }
+    saveDataFolderToBrowserStorage();
     return true;
 }
 

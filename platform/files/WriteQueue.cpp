@@ -7,7 +7,11 @@
 
 namespace toad {
 
-WriteQueue::WriteQueue() : m_worker([this] { work(); }) {}
+WriteQueue::WriteQueue() {
+#ifndef __EMSCRIPTEN__
+    m_worker = std::thread([this] { work(); });
+#endif
+}
 
 WriteQueue::~WriteQueue() {
     finish();
@@ -16,10 +20,19 @@ WriteQueue::~WriteQueue() {
         m_stop = true;
     }
     m_wake.notify_one();
-    m_worker.join();
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
 }
 
 void WriteQueue::write(std::filesystem::path path, std::string bytes) {
+#ifdef __EMSCRIPTEN__
+    // A page has one thread, and its data folder is in memory: the write is done at once.
+    if (std::string error; !writeFileAtomically(path, bytes, error)) {
+        m_failures.push_back(path.string() + ": could not save: " + error);
+    }
+    return;
+#endif
     {
         std::lock_guard lock(m_mutex);
         Entry& entry = m_pending[path];

@@ -22,6 +22,20 @@ struct LoadedLibraries {
 
 LoadedLibraries load() {
     LoadedLibraries loaded;
+#ifdef __EMSCRIPTEN__
+    // A page loads no libraries as it runs: SDL_image and SDL_ttf are linked in.
+    loaded.functions = {&IMG_Init,
+                        &IMG_LoadTexture,
+                        &IMG_SavePNG,
+                        &TTF_Init,
+                        &TTF_Quit,
+                        &TTF_OpenFont,
+                        &TTF_CloseFont,
+                        &TTF_SetFontWrappedAlign,
+                        &TTF_RenderUTF8_Blended_Wrapped};
+    loaded.ok = true;
+    return loaded;
+#endif
     std::string& e = loaded.error;
     loaded.image = SharedLibrary::open(kImageFileName, e);
     loaded.font = loaded.image ? SharedLibrary::open(kFontFileName, e) : nullptr;

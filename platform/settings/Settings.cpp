@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/browser/BrowserStorage.h"
 #include "platform/log/Log.h"
 #include "platform/settings/SettingsDatabase.h"
 
@@ -82,6 +83,7 @@ struct Settings::Impl {
             node->second.dirty = false;
         }
         dirty.clear();
+        saveDataFolderToBrowserStorage();
     }
 
     const Log& log;

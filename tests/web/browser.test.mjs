@@ -1,0 +1,259 @@
+// The web build of the game as a player meets it in a browser: headless Chromium, a fresh
+// profile each time, the page served from 127.0.0.1 by the project's own server. The game is
+// watched through the page's view of its scene (Module.toadDumpScene, as --dump-scene writes it)
+// and tapped where its controls show.
+//
+// TOAD_WEB_BUILD names the built page's folder (build-web by default); screenshots land in its
+// browser-test/ folder.
+
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const projectRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const buildDir = path.resolve(process.env.TOAD_WEB_BUILD || path.join(projectRoot, 'build-web'));
+const shotsDir = path.join(buildDir, 'browser-test');
+const chromiumPath = process.env.TOAD_CHROMIUM || '/usr/bin/chromium';
+
+// A loaded two-core machine draws with a software GPU: every wait is generous.
+const kStartTimeout = 120_000;
+const kRideTimeout = 120_000;
+
+const kCanvasWidth = 1280;
+const kCanvasHeight = 720;
+
+let server;
+let address;
+let browser;
+
+// The server prints its address on its first line.
+function serve() {
+  return new Promise((resolve, reject) => {
+    server = spawn('python3', [path.join(projectRoot, 'scripts/web-serve.py'), buildDir, '0'], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    let output = '';
+    server.stdout.on('data', (chunk) => {
+      output += chunk;
+      const line = output.split('\n');
+      if (line.length > 1) {
+        resolve(line[0].trim());
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`the page server stopped (exit code ${code})`)));
+    server.on('error', reject);
+  });
+}
+
+before(async () => {
+  mkdirSync(shotsDir, { recursive: true });
+  address = await serve();
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    // WebGL on the CPU; root runs Chromium only without its sandbox. Sound waits for a gesture,
+    // as in a browser a player uses.
+    args: [
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--no-sandbox',
+      '--autoplay-policy=user-gesture-required',
+    ],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+// The page in a context of its own (a fresh profile: empty storage), with everything the console
+// and the network report against it collected in `problems`.
+async function openGame(contextOptions = { viewport: { width: 1280, height: 720 } }) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      problems.push(`console error: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) {
+      problems.push(`HTTP ${response.status()} for ${response.url()}`);
+    }
+  });
+  page.on('requestfailed', (request) => problems.push(`failed request: ${request.url()}`));
+  await loadGame(page);
+  return { context, page, problems };
+}
+
+// Loads (or reloads) the page and waits until the game has drawn some frames.
+async function loadGame(page, reload = false) {
+  await (reload ? page.reload() : page.goto(address));
+  await page.waitForFunction(() => window.Module?.toadFrames?.count > 10, null, {
+    timeout: kStartTimeout,
+  });
+}
+
+function scene(page) {
+  return page.evaluate(() => Module.toadDumpScene());
+}
+
+function findObject(objects, id) {
+  for (const o of objects) {
+    if (o.id === id) {
+      return o;
+    }
+    const found = findObject(o.children || [], id);
+    if (found) {
+      return found;
+    }
+  }
+  return null;
+}
+
+function fields(dump, id, type) {
+  const o = findObject(dump.objects, id);
+  const component = o?.components?.find((c) => c.type === type);
+  assert.ok(component, `the scene has no ${type} on '${id}'`);
+  return component.fields;
+}
+
+const isRiding = (dump) => fields(dump, 'toad', 'ZhabaController').isPlaying;
+const coins = (dump) => fields(dump, 'toad', 'CoinCollector').coins;
+const shownScore = (dump) => Number(fields(dump, 'scoreLabel', 'Label').text);
+
+// Where a point of the 1280x720 canvas (y up) shows on the page: the game draws its picture as
+// large as the canvas element allows, centred, with bars.
+async function pagePoint(page, canvasPoint) {
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = Math.min(box.width / kCanvasWidth, box.height / kCanvasHeight);
+  const left = box.x + (box.width - kCanvasWidth * scale) / 2;
+  const top = box.y + (box.height - kCanvasHeight * scale) / 2;
+  return { x: left + canvasPoint.x * scale, y: top + (kCanvasHeight - canvasPoint.y) * scale };
+}
+
+async function controlOnPage(page, name) {
+  const centre = await page.evaluate((n) => Module.toadControlCentre(n), name);
+  assert.ok(centre, `no active control named '${name}' shows`);
+  return pagePoint(page, centre);
+}
+
+async function waitForScene(page, check, what, timeout = kRideTimeout) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const dump = await scene(page);
+    if (check(dump)) {
+      return dump;
+    }
+    if (Date.now() > deadline) {
+      assert.fail(`waited ${timeout / 1000} s for ${what}`);
+    }
+    await page.waitForTimeout(250);
+  }
+}
+
+// Mid-run figures of the page: the time of each frame (the game's step and its drawing) over
+// the last frames, and the time from the page's start to its first frame.
+async function frameFigures(page) {
+  return page.evaluate(() => {
+    const frames = Module.toadFrames;
+    const recent = [...frames.recent].sort((a, b) => a - b);
+    const at = (q) => recent[Math.min(recent.length - 1, Math.floor(q * recent.length))];
+    return { firstFrameAt: frames.firstFrameAt, frames: recent.length, median: at(0.5), p95: at(0.95) };
+  });
+}
+
+describe('the game in a browser', () => {
+  test('a tap on PLAY starts a run whose score grows, and a reload keeps the coins', async () => {
+    const { context, page, problems } = await openGame();
+    const menu = await scene(page);
+    assert.equal(isRiding(menu), false, 'the game opens on the menu');
+    assert.equal(coins(menu), 0, 'a fresh profile holds no coins');
+    await page.screenshot({ path: path.join(shotsDir, 'menu.png') });
+
+    const play = await controlOnPage(page, 'PlayButton');
+    await page.mouse.click(play.x, play.y);
+    const started = await waitForScene(page, isRiding, 'the run to start after a tap on PLAY', 20_000);
+    const scoreAtStart = shownScore(started);
+
+    const riding = await waitForScene(page, (d) => shownScore(d) > scoreAtStart + 3, 'the score to grow');
+    assert.ok(isRiding(riding), 'still riding while the score grows');
+    await page.screenshot({ path: path.join(shotsDir, 'ride.png') });
+    const figures = await frameFigures(page);
+    console.log(
+      `browser figures: first frame ${figures.firstFrameAt.toFixed(0)} ms after the page's start; ` +
+        `mid-run frame median ${figures.median.toFixed(2)} ms, 95th percentile ${figures.p95.toFixed(2)} ms ` +
+        `over ${figures.frames} frames`,
+    );
+
+    await waitForScene(page, (d) => coins(d) > 0, 'the toad to pick up a coin');
+    // Whatever the game wrote so far is in the browser's storage once the copies settle.
+    await page.evaluate(() => Module.toadDataSaved());
+    const saved = coins(await scene(page));
+
+    await loadGame(page, true);
+    const reloaded = await scene(page);
+    assert.equal(isRiding(reloaded), false, 'a reload opens on the menu');
+    assert.ok(coins(reloaded) >= saved, `the coins after the reload (${coins(reloaded)}) are those saved (${saved})`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  // Each way a player starts the ride, on a page laid out as that player's screen is.
+  const starts = [
+    {
+      way: 'a touch on PLAY on a phone held sideways',
+      context: { viewport: { width: 844, height: 390 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+      start: async (page) => {
+        const play = await controlOnPage(page, 'PlayButton');
+        await page.touchscreen.tap(play.x, play.y);
+      },
+    },
+    {
+      way: 'holding Space on a wide window',
+      context: { viewport: { width: 1600, height: 700 } },
+      start: async (page) => {
+        await page.locator('#canvas').focus();
+        await page.keyboard.down('Space');
+      },
+      end: (page) => page.keyboard.up('Space'),
+    },
+  ];
+  for (const { way, context: contextOptions, start, end } of starts) {
+    test(`the run starts with ${way}, and the sound wakes with the gesture`, async () => {
+      const { context, page, problems } = await openGame(contextOptions);
+      assert.equal(await page.locator('#turn').isVisible(), false, 'no hint to turn the screen');
+      // Browsers hold the sound until the first gesture; make sure it is held, whatever this
+      // Chromium's policy.
+      await page.evaluate(() => Module.SDL2.audioContext.suspend());
+      await start(page);
+      await waitForScene(page, isRiding, `the run to start with ${way}`, 20_000);
+      await end?.(page);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 10_000 });
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+
+  test('a phone held upright is asked to turn, and the hint goes when it turns', async () => {
+    const { context, page, problems } = await openGame({
+      viewport: { width: 390, height: 844 },
+      isMobile: true,
+      hasTouch: true,
+    });
+    assert.equal(await page.locator('#turn').isVisible(), true);
+    await page.screenshot({ path: path.join(shotsDir, 'upright.png') });
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none');
+    const box = await page.locator('#canvas').boundingBox();
+    assert.deepEqual([box.width, box.height], [844, 390], 'the canvas fills the turned page');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
