@@ -120,14 +120,18 @@ class SceneBuilder {
         }
         readPhysics(root);
         std::vector<Part> parts{{&root, m_file}};
-        readIncludes(root, includeDir, parts);
+        std::vector<std::future<ReadPart>> reads = startReadingIncludes(root, includeDir);
         std::vector<PendingFields> templateFields;
         std::vector<PendingFields> objectFields;
         // Templates of every part before any object, so that copies made inside templates stand
-        // before an object copies the template that holds them.
-        for (const Part& part : parts) {
-            m_file = part.file;
-            buildList(*part.root, "templates", &m_scene.templateRoot(), templateFields);
+        // before an object copies the template that holds them. A part's templates are built as
+        // soon as it is read, while the parts after it are still being read.
+        buildList(root, "templates", &m_scene.templateRoot(), templateFields);
+        for (std::future<ReadPart>& read : reads) {
+            if (const Part* part = takePart(read.get(), parts)) {
+                m_file = part->file;
+                buildList(*part->root, "templates", &m_scene.templateRoot(), templateFields);
+            }
         }
         for (const Part& part : parts) {
             m_file = part.file;
@@ -159,42 +163,6 @@ class SceneBuilder {
         const json* root;
         std::string file;
     };
-
-    // A scene may take templates and objects from part files (one level deep), named relative
-    // to the scenes folder: {"include": ["parts/MainHud.json"]}. Ids are shared by all parts.
-    void readIncludes(const json& root, const std::filesystem::path& includeDir, std::vector<Part>& parts) {
-        if (!root.contains("include")) {
-            return;
-        }
-        const json& list = root["include"];
-        if (!list.is_array()) {
-            error(m_file + ": 'include' must be a list of part files");
-            return;
-        }
-        // The parts are read and parsed side by side, most of a scene's loading time, then taken
-        // in the order of the list, with their faults in that order.
-        std::vector<std::future<ReadPart>> reads;
-        for (const json& entry : list) {
-            const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
-            const std::filesystem::path relative(name);
-            const bool safe =
-                !name.empty() && relative.is_relative() &&
-                std::none_of(relative.begin(), relative.end(), [](const auto& p) { return p == ".."; });
-            if (!safe) {
-                reads.push_back(readyPart(
-                    {m_file + ": include " + entry.dump() + " must name a file inside the scenes folder"}));
-                continue;
-            }
-            reads.push_back(std::async(kPartReads, readPart, includeDir / relative, name, m_file));
-        }
-        for (std::future<ReadPart>& read : reads) {
-            ReadPart part = read.get();
-            m_errors.insert(m_errors.end(), part.errors.begin(), part.errors.end());
-            if (part.root) {
-                parts.push_back({&m_includes.emplace_back(std::move(*part.root)), part.path.string()});
-            }
-        }
-    }
 
     // A part file read and parsed, or the faults that keep it out of the scene.
     struct ReadPart {
@@ -234,6 +202,47 @@ class SceneBuilder {
         }
         part.root = std::move(parsed);
         return part;
+    }
+
+    // A scene may take templates and objects from part files (one level deep), named relative
+    // to the scenes folder: {"include": ["parts/MainHud.json"]}. Ids are shared by all parts.
+    std::vector<std::future<ReadPart>> startReadingIncludes(const json& root,
+                                                            const std::filesystem::path& includeDir) {
+        std::vector<std::future<ReadPart>> reads;
+        if (!root.contains("include")) {
+            return reads;
+        }
+        const json& list = root["include"];
+        if (!list.is_array()) {
+            error(m_file + ": 'include' must be a list of part files");
+            return reads;
+        }
+        // The parts are read and parsed side by side, most of a scene's loading time, and taken
+        // in the order of the list, with their faults in that order.
+        for (const json& entry : list) {
+            const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
+            const std::filesystem::path relative(name);
+            const bool safe =
+                !name.empty() && relative.is_relative() &&
+                std::none_of(relative.begin(), relative.end(), [](const auto& p) { return p == ".."; });
+            if (!safe) {
+                reads.push_back(readyPart(
+                    {m_file + ": include " + entry.dump() + " must name a file inside the scenes folder"}));
+                continue;
+            }
+            reads.push_back(std::async(kPartReads, readPart, includeDir / relative, name, m_file));
+        }
+        return reads;
+    }
+
+    // Takes a part that was read into the scene's parts, with its faults; null when it has no
+    // content to build.
+    const Part* takePart(ReadPart read, std::vector<Part>& parts) {
+        m_errors.insert(m_errors.end(), read.errors.begin(), read.errors.end());
+        if (!read.root) {
+            return nullptr;
+        }
+        return &parts.emplace_back(Part{&m_includes.emplace_back(std::move(*read.root)), read.path.string()});
     }
 
     void error(std::string message) { m_errors.push_back(std::move(message)); }
