@@ -5,7 +5,16 @@
 #include "platform/render/VirtualCamera.h"
 #include "run/ZhabaController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
 namespace toad {
+
+namespace {
+constexpr float kShakeWobblesPerSecond = 14;
+} // namespace
 
 TOAD_COMPONENT(ZhCamTarget) {
     t.field("da", &ZhCamTarget::da);
@@ -15,6 +24,9 @@ TOAD_COMPONENT(ZhCamTarget) {
     t.field("ground", &ZhCamTarget::ground);
     t.field("groundInView", &ZhCamTarget::groundInView);
     t.field("toadHeadroom", &ZhCamTarget::toadHeadroom);
+    t.field("shakeAmplitude", &ZhCamTarget::shakeAmplitude);
+    t.field("shakeSeconds", &ZhCamTarget::shakeSeconds);
+    t.op("Shake", &ZhCamTarget::Shake);
 }
 
 void ZhCamTarget::onCreate() {
@@ -32,12 +44,29 @@ void ZhCamTarget::onLateFrame() {
         if (ZHB) {
             object().setPosition(ZHB->position());
             keepGroundInView(ZHB->position());
+            object().setPosition(object().position() + shakeOffset());
         }
     }
     timer += time().deltaTime;
     if (timer > kOverrideLapse) {
         da = false;
     }
+}
+
+void ZhCamTarget::Shake() {
+    m_shakeLeft = shakeSeconds;
+}
+
+// A quick wobble that dies down; steady rather than random, so that a replay of the same input
+// shakes the same way and draws nothing from the game's dice.
+Vec3 ZhCamTarget::shakeOffset() {
+    if (m_shakeLeft <= 0 || shakeSeconds <= 0) {
+        return {};
+    }
+    m_shakeLeft -= time().deltaTime;
+    const float strength = shakeAmplitude * std::max(0.0f, m_shakeLeft) / shakeSeconds;
+    const float phase = (shakeSeconds - m_shakeLeft) * kShakeWobblesPerSecond * 2 * std::numbers::pi_v<float>;
+    return {strength * std::sin(phase), strength * std::cos(phase * 1.3f), 0};
 }
 
 void ZhCamTarget::keepGroundInView(Vec3 bodyPos) {

@@ -26,6 +26,12 @@ class ZhCamTarget : public Component {
     LayerMask ground;
     float groundInView = 0; // 0: the target stays on the body
     float toadHeadroom = 4;
+    // A shake of the view (a hit): how far it throws the view at first, and for how long it
+    // dies down.
+    float shakeAmplitude = 0;
+    float shakeSeconds = 0.3f;
+
+    void Shake();
 
     void onCreate() override;
     void onLateFrame() override;
@@ -34,6 +40,9 @@ class ZhCamTarget : public Component {
     void keepGroundInView(Vec3 bodyPos);
     // The surface of the ground under `x`, looked for from `above` down.
     std::optional<float> groundUnder(float x, float above) const;
+    Vec3 shakeOffset();
+
+    float m_shakeLeft = 0;
 };
 
 } // namespace toad

@@ -85,6 +85,7 @@ TOAD_COMPONENT(ZhabaController) {
     t.field("FL", &ZhabaController::FL);
     t.field("RB", &ZhabaController::RB);
     t.field("tmpVelosity", &ZhabaController::tmpVelosity);
+    t.field("hitKnockBack", &ZhabaController::hitKnockBack);
     t.field("lastUpdateFramePos", &ZhabaController::lastUpdateFramePos);
     t.field("lastDeath", &ZhabaController::lastDeath);
     t.field("inputA", &ZhabaController::inputA);
@@ -541,6 +542,9 @@ void ZhabaController::Death(std::string s) {
     --hpLeft;
     curSpeed = minSpeed;
     if (hpLeft >= 0) {
+        if (s == "cactus") {
+            knockBack();
+        }
         if (UIM) {
             UIM->RemoveHeart();
         }
@@ -554,6 +558,14 @@ void ZhabaController::Death(std::string s) {
         levels->AddHp(score()->score);
     }
     onDeath.fire();
+}
+
+void ZhabaController::knockBack() {
+    if (hitKnockBack == Vec2{} || !clipMode) {
+        return;
+    }
+    tmpVelosity = hitKnockBack;
+    Jump(hitKnockBack.y);
 }
 
 void ZhabaController::compareWithBest() {

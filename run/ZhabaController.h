@@ -88,6 +88,9 @@ class ZhabaController : public Component {
     Ref<FirebaseLogger> FL;
     Ref<RigidBody2D> RB;
     Vec2 tmpVelosity;
+    // A cactus that costs a life throws the toad up and slows it to this velocity, so the hit
+    // is felt; zero for none.
+    Vec2 hitKnockBack;
     Vec3 lastUpdateFramePos;
     float lastDeath = 0;
     bool inputA = false;
@@ -133,6 +136,7 @@ class ZhabaController : public Component {
     void turnTowardFlight();
     void followWithBody();
     void updateCamera();
+    void knockBack();
     void growSpeedLimit();
     void showLives();
     void compareWithBest();

@@ -1,5 +1,6 @@
-// The game camera on the real run scene through big, careless jumps: the ground under the toad
-// stays in view, so the player sees the slope the toad comes down on.
+// The game camera on the real run scene: through big, careless jumps the ground under the toad
+// stays in view, so the player sees the slope the toad comes down on; a hit shakes the view and
+// flashes the screen.
 
 #include "encounters/NPCManager.h"
 #include "platform/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "run/ZhabaController.h"
 #include "tests/support/TestEngine.h"
 
@@ -82,6 +84,43 @@ TEST(GameCamera, TheGroundUnderTheToadStaysInViewThroughBigJumps) {
         EXPECT_GT(airborne, 0) << "seed " << seed << ": the jumps went high";
         EXPECT_EQ(outOfView, 0) << "seed " << seed << ": frames with no ground in view";
     }
+}
+
+TEST(GameCamera, AHitShakesTheViewAndFlashesTheScreenForAMoment) {
+    testing::TempFolder data;
+    EngineOptions options;
+    options.dataDir = data.path();
+    options.seed = 1;
+    Engine engine(std::move(options));
+    engine.settings().setInt("tutorial_wind", 1);
+    std::string error;
+    ASSERT_TRUE(engine.loadScene("Main", &error)) << error;
+    Scene& scene = engine.scene();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.input().beginFrame();
+            engine.frame(1.0f / kFps);
+        }
+    };
+    Button& play = *scene.findByName("PlayButton")->getComponent<Button>();
+    play.press();
+    play.release();
+    frames(2 * kFps);
+    const Object& body = *scene.findWithTag("ZhabkaBody");
+    const Object& target = *scene.findById("cameraTarget");
+    const Object& flash = *scene.findById("hitFlash");
+    ASSERT_EQ(target.position().x, body.position().x) << "no shake before the hit";
+    ASSERT_FALSE(flash.activeInHierarchy());
+
+    scene.findById("toad")->getComponent<ZhabaController>()->Death("cactus");
+    frames(3);
+    EXPECT_NE(target.position().x, body.position().x) << "the view shakes";
+    EXPECT_TRUE(flash.activeInHierarchy());
+    EXPECT_GT(flash.getComponent<Image>()->color.a, 0.1f);
+
+    frames(kFps / 2);
+    EXPECT_EQ(target.position().x, body.position().x) << "the shake has died down";
+    EXPECT_FALSE(flash.activeInHierarchy());
 }
 
 } // namespace

@@ -57,5 +57,48 @@ TEST(Hazards, ACactusHitsTheToadThatRunsIntoItAndNothingElse) {
     EXPECT_TRUE(t.logged("death"));
 }
 
+TEST(Hazards, ACactusThatCostsALifeThrowsTheToadUpAndSlowsItButTheLastOneDoesNot) {
+    struct Case {
+        const char* name;
+        int hpLeft;
+        bool thrown;
+    };
+    for (const Case& c : {Case{"a life to spare", 5, true}, Case{"the last life", 0, false}}) {
+        TestEngine t;
+        t.load(ToadScene()
+                   .controller(R"("minSpeed": 30, "curSpeed": 30, "hitKnockBack": [12, 25], "hpLeft": )" +
+                               std::to_string(c.hpLeft))
+                   .objects(kHeadAndCactus)
+                   .json());
+        Toad toad(t);
+        toad.zh.isPlaying = true;
+        while (toad.zh.hpLeft == c.hpLeft && toad.object.position().x < 60) {
+            t.step();
+        }
+        ASSERT_EQ(toad.zh.hpLeft, c.hpLeft - 1) << c.name;
+        EXPECT_EQ(!toad.zh.clipMode, c.thrown) << c.name;
+        if (c.thrown) {
+            EXPECT_EQ(toad.rb.velocity, (Vec2{12, 25})) << c.name;
+            t.stepSeconds(3);
+            EXPECT_EQ(toad.zh.hpLeft, c.hpLeft - 1) << "it comes down past the cactus, not on it again";
+            EXPECT_GT(toad.object.position().x, 42);
+        }
+    }
+}
+
+TEST(Hazards, TheHeadOnTheGroundThrowsNothing) {
+    TestEngine t;
+    t.load(ToadScene().controller(R"("hpLeft": 5, "hitKnockBack": [12, 25])").objects(kHeadAndCactus).json());
+    Toad toad(t);
+    toad.zh.isPlaying = true;
+    toad.zh.curSpeed = 0;
+    toad.zh.minSpeed = 0;
+    t.stepSeconds(1.1f); // past the second after the start in which no hit counts
+    t.object("head").setPosition({0, 0.2f, 0});
+    t.step(3);
+    EXPECT_EQ(toad.zh.hpLeft, 4);
+    EXPECT_TRUE(toad.zh.clipMode);
+}
+
 } // namespace
 } // namespace toad
