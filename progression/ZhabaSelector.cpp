@@ -53,7 +53,7 @@ constexpr int kCameraAway = -9999;
 constexpr int kCameraOnToad = 9999;
 constexpr int kWednesday = 3; // day of the week, 0 = Sunday
 
-constexpr Phrase kTapToSelect{"(tap on toad to select)", "(нажми на жабу, чтобы выбрать)"};
+constexpr Phrase kTapToSelect{"(tap on toad to select)", "(нажми на жабу)"};
 constexpr Phrase kSelected{"selected", "выбрана"};
 constexpr Phrase kTooHeavy{"Not enough place in this toad inventory :(",
                            "Этой жабе не хватит места для груза :("};

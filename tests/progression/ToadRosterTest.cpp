@@ -190,7 +190,7 @@ TEST_F(ToadRosterTest, LabelsShowWhatAPurchaseLacksInGrey) {
     EXPECT_EQ(text("toadPrice3"), "800 / 800 монет");
     EXPECT_EQ(text("toadCarry3"), "Несёт 35 кг");
     EXPECT_EQ(text("toadStatus0"), "выбрана");
-    EXPECT_EQ(text("toadStatus3"), "(нажми на жабу, чтобы выбрать)");
+    EXPECT_EQ(text("toadStatus3"), "(нажми на жабу)");
 }
 
 TEST_F(ToadRosterTest, UpgradeRaisesTheLevelAndTheLimitAppliesAtTheNextSelection) {
