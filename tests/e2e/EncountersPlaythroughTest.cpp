@@ -11,6 +11,7 @@
 #include "encounters/Rocket.h"
 #include "encounters/TextAnimation.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -127,6 +128,31 @@ void seasoned(TestEngine& t, int qrertonDF = 0) {
     t.settings().setInt("DistanceToTargetCity", 100000);
     t.settings().setInt("QrertonDF", qrertonDF);
 }
+
+// Looks at the boss while the toad stands before it for the approach: the camera must show it.
+class ApproachView {
+  public:
+    explicit ApproachView(TestEngine& t) : m_t(t) {}
+    void frame(const Ref<Boss>& boss) {
+        const ZhabaController& zh = m_t.component<ZhabaController>("toad");
+        const bool standing = boss && zh.isGod && zh.doConstVelosity && zh.constVelosity == 0;
+        m_standingFrames = standing ? m_standingFrames + 1 : 0;
+        if (m_standingFrames == kSettledFrames) {
+            const Camera* camera = Camera::current(m_t.scene());
+            const Vec3 at = boss->object().position();
+            looked = true;
+            seen = camera != nullptr && camera->viewBounds().contains({at.x, at.y});
+        }
+    }
+    bool looked = false;
+    bool seen = false;
+
+  private:
+    // Two of the approach's three seconds: the camera has had time to settle.
+    static constexpr int kSettledFrames = 120;
+    TestEngine& m_t;
+    int m_standingFrames = 0;
+};
 
 const Plan kRideOn = [](const std::string&, int) { return false; };
 
@@ -248,7 +274,9 @@ TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
         int paid = 0;
         int coinsBefore = 0;
         bool fighting = false;
+        ApproachView approach(t);
         const auto watch = [&] {
+            approach.frame(t.component<NPCManager>("toad").spawnedBox);
             const bool now = t.component<NPCManager>("toad").boxFightRunning();
             met = met || now;
             capped =
@@ -271,6 +299,8 @@ TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
             EXPECT_EQ(t.settings().getInt("SBox"), 0) << "no stamp without the fight";
             return false;
         }
+        EXPECT_TRUE(approach.looked && approach.seen)
+            << "the box stood in view while the toad waited before it";
         EXPECT_TRUE(capped) << "the fight held the toad at the box's top speed";
         EXPECT_EQ(wins, 1);
         EXPECT_GE(paid, 300) << "the reward, with whatever coin the toad picked up in that frame";
@@ -303,7 +333,9 @@ TEST(EncountersPlaythrough, PepesRocketsCostALifeAtATiltOverSeventyAndSurvivingS
         int hits = 0;
         float lastHeight = Rocket::kLaunchHeight;
         int lives = zh.hpLeft;
+        ApproachView approach(t);
         bot.play(6000, [&] {
+            approach.frame(t.component<NPCManager>("toad").spawnedPepe);
             met = met || t.component<NPCManager>("toad").pepeFightRunning();
             const float height = t.object("rocket").localPosition().y;
             if (height < lastHeight && t.object("rocketLauncher").activeInHierarchy()) {
@@ -317,6 +349,8 @@ TEST(EncountersPlaythrough, PepesRocketsCostALifeAtATiltOverSeventyAndSurvivingS
             lives = zh.hpLeft;
         });
         fights += met ? 1 : 0;
+        EXPECT_TRUE(!met || (approach.looked && approach.seen))
+            << "seed " << s << ": Pepe stood in view while the toad waited before him";
         EXPECT_EQ(t.settings().getInt("SPepe"), met && !zh.stopPlay ? 1 : 0)
             << "seed " << s << ": the stamp is for surviving the fight";
         if (!met || hits == 0 || zh.stopPlay) {
