@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "progression/Phrase.h"
 #include "run/ZhabaController.h"
 #include "state/CoinCollector.h"
 #include "state/SettingsKeys.h"
@@ -26,6 +27,15 @@ TOAD_COMPONENT(DeathUi) {
     t.op("FreeLife", &DeathUi::FreeLife);
     t.op("UseSeconLife", &DeathUi::UseSeconLife);
 }
+
+namespace {
+
+constexpr Phrase kBuy{"Buy\n(", "Купить\n("};
+constexpr Phrase kCoins{" coins)", " монет)"};
+constexpr Phrase kUse{"Use\n(", "Взять\n("};
+constexpr Phrase kLeft{" left)", " в запасе)"};
+
+} // namespace
 
 void DeathUi::onFrame() {
     PrepareDeathScreen();
@@ -51,11 +61,12 @@ void DeathUi::SetLineNumber(int n, int distance) {
 }
 
 void DeathUi::PrepareDeathScreen() {
+    const Settings& s = settings();
     if (textBSL) {
-        textBSL->setText("Buy\n(" + std::to_string(slCost) + " coins)");
+        textBSL->setText(kBuy.in(s) + std::to_string(slCost) + kCoins.in(s));
     }
     if (textUseSL && ZH) {
-        textUseSL->setText("Use\n(" + std::to_string(ZH->secondLifes) + " left)");
+        textUseSL->setText(kUse.in(s) + std::to_string(ZH->secondLifes) + kLeft.in(s));
     }
     showWhetherBuyable();
 }

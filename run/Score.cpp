@@ -6,7 +6,10 @@
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/WorldText.h"
 #include "platform/ui/Label.h"
+#include "progression/Phrase.h"
 #include "state/SettingsKeys.h"
+
+#include <array>
 
 namespace toad {
 
@@ -42,6 +45,30 @@ constexpr Vec2 kFlyingPush{1500, 1500};
 
 std::string awardText(int i) {
     return "+ " + std::to_string(i);
+}
+
+constexpr Phrase kDistance{"distance: ", "дистанция: "};
+
+// The award rows' comments come from the toad in English; a Russian player reads them in Russian.
+constexpr std::array<Phrase, 9> kComments{{
+    {"jump", "прыжок"},
+    {"flip", "сальто"},
+    {"double flip", "двойное сальто"},
+    {"flip flip flip", "тройное сальто"},
+    {"flip flip flip flip", "четыре сальто"},
+    {"5 flips", "5 сальто"},
+    {"6 flips", "6 сальто"},
+    {"7 flips", "7 сальто"},
+    {"8 flips", "8 сальто"},
+}};
+
+std::string shownComment(const Settings& s, const std::string& comment) {
+    for (const Phrase& known : kComments) {
+        if (comment == known.en) {
+            return known.in(s);
+        }
+    }
+    return comment;
 }
 
 } // namespace
@@ -89,7 +116,7 @@ void Score::refreshTexts() {
         scoreText->setText(std::to_string(finalScore));
     }
     if (distanceText) {
-        distanceText->setText("distance: " + std::to_string(roundHalfEven(distance)) + " / " +
+        distanceText->setText(kDistance.in(settings()) + std::to_string(roundHalfEven(distance)) + " / " +
                               std::to_string(target_distance));
     }
 }
@@ -111,7 +138,8 @@ void Score::addRow(int i, const std::string& comment) {
     Object& row = scene().instantiate(*addScoreExample, scoreDed.get());
     row.setActive(true);
     if (Label* label = row.getComponentInChildren<Label>(true)) {
-        label->setText(comment.empty() ? awardText(i) : awardText(i) + " (" + comment + ")");
+        label->setText(comment.empty() ? awardText(i)
+                                       : awardText(i) + " (" + shownComment(settings(), comment) + ")");
     }
     row.setLocalScale({1, 1, 1});
     row.setLocalPosition({0, y, 0});

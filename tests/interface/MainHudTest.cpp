@@ -142,6 +142,33 @@ TEST_F(MainHudTest, DeathScreenSellsGrantsAndUsesSecondLives) {
     EXPECT_FALSE(shown("deathScreen")); // onPlay put it away
 }
 
+// The texts the run builds in code read in the stored language, like the localized labels.
+TEST_F(MainHudTest, ARussianPlayerReadsTheRunsOwnTextsInRussian) {
+    t.settings().setInt("Language", 1);
+    t.load(kHudScene, "Main");
+    t.step();
+    tap("PlayButton");
+    Score& score = t.component<Score>("toad");
+    score.AddScore(2, "jump");
+    score.AddScore(10, "double flip");
+    score.AddScore(7, "a comment the game does not know");
+    t.step();
+    std::vector<std::string> rows;
+    for (const ObjectRef& row : score.aaaa) {
+        rows.push_back(row->getComponentInChildren<Label>(true)->text);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"+ 2 (прыжок)", "+ 10 (двойное сальто)",
+                                              "+ 7 (a comment the game does not know)"}));
+    EXPECT_EQ(text("distanceLabel"), "дистанция: 0 / 142");
+
+    toad().hpLeft = 0;
+    t.stepSeconds(1.1f);
+    toad().Death("ded");
+    t.step();
+    EXPECT_EQ(text("buyLifeLabel"), "Купить\n(50 монет)");
+    EXPECT_EQ(text("useLifeLabel"), "Взять\n(0 в запасе)");
+}
+
 TEST_F(MainHudTest, TheFreeLifeIsGrantedOnceAndBuyGreysOutWhenTheBalanceIsShort) {
     tap("PlayButton");
     toad().hpLeft = 0;
