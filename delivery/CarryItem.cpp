@@ -185,9 +185,11 @@ void CarryItem::countDownParent(const TaskData& task, OpenLists& lists) {
 
 std::string CarryItem::completionText(const TaskData& task) const {
     const Settings& s = settings();
-    std::string shown = DeliveryTexts::say(s, DeliveryTexts::kTaskDone) + text(task.task_name) + "\n";
+    std::string shown = DeliveryTexts::say(s, DeliveryTexts::kTaskDone) +
+                        DeliveryTexts::world(s, text(task.task_name)) + "\n";
     if (task.type == TaskData::TaskType::do_tasks) {
-        shown += DeliveryTexts::say(s, DeliveryTexts::kMoreReward) + text(task.from) + "\n";
+        shown += DeliveryTexts::say(s, DeliveryTexts::kMoreReward) +
+                 DeliveryTexts::world(s, text(task.from)) + "\n";
     }
     return shown + DeliveryTexts::say(s, DeliveryTexts::kEarned) + std::to_string(task.revard) +
            DeliveryTexts::say(s, DeliveryTexts::kCoins);

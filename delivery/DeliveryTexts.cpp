@@ -2,20 +2,77 @@
 
 #include "state/SettingsKeys.h"
 
-#include <array>
-
 namespace toad {
 
 namespace {
 
 constexpr int kRussian = 1;
 
-constexpr std::array<DeliveryTexts::Phrase, 3> kObjectives = {{
+// What the world's data says, as it is stored (list files, the objective), and its Russian form.
+constexpr DeliveryTexts::Phrase kWorld[] = {
+    // The story's objectives.
     {"Come to Qrerton", "Доберись до Крертона"},
     {"Help Pepe the Frog's friends in: Zing, Big Floppa, Flark, Nand and Zlork",
      "Помоги друзьям лягушонка Пепе в городах: Зинг, Биг Флоппа, Фларк, Нанд и Злорк"},
     {"Return to Pepe the Frog", "Вернись к лягушонку Пепе"},
-}};
+    // Cities.
+    {"Da", "Да"},
+    {"Lork", "Лорк"},
+    {"Zing", "Зинг"},
+    {"Qrerton", "Крертон"},
+    {"Big Floppa", "Биг Флоппа"},
+    {"Flark", "Фларк"},
+    {"Nand", "Нанд"},
+    {"Zlork", "Злорк"},
+    // Items.
+    {"Cactus water", "Кактусовая вода"},
+    {"Sand pearls", "Песчаный жемчуг"},
+    {"Old map", "Старая карта"},
+    {"Melon", "Дыня"},
+    {"Lantern", "Фонарь"},
+    {"Copper pot", "Медный котёл"},
+    {"Silk scarf", "Шёлковый шарф"},
+    {"Spice jar", "Баночка специй"},
+    {"Drum", "Барабан"},
+    {"Telescope", "Телескоп"},
+    {"Tea box", "Коробка чая"},
+    {"Clay jug", "Глиняный кувшин"},
+    {"Golden crown", "Золотая корона"},
+    // Tasks and what they ask.
+    {"Water for Lork", "Вода для Лорка"},
+    {"Lork's well is dry. Bring them two bottles of cactus water.",
+     "Колодец Лорка пересох. Привези им две бутылки кактусовой воды."},
+    {"Letter to Zing", "Письмо в Зинг"},
+    {"Take this old map to the cartographer of Zing.", "Отнеси эту старую карту картографу Зинга."},
+    {"Pots for Qrerton", "Котёл для Крертона"},
+    {"Qrerton's cooks need a new copper pot.", "Поварам Крертона нужен новый медный котёл."},
+    {"Spices for Flark", "Специи для Фларка"},
+    {"Flark's market is out of spices.", "На рынке Фларка кончились специи."},
+    {"Pearls for Big Floppa", "Жемчуг для Биг Флоппы"},
+    {"Big Floppa collects pearls. Bring one.", "Биг Флоппа собирает жемчуг. Привези одну жемчужину."},
+    {"Help my friends", "Помоги моим друзьям"},
+    {"Pepe the Frog asks you to bring a gift to each of his five friends.",
+     "Лягушонок Пепе просит отнести подарок каждому из пяти его друзей."},
+    {"Gift for Zing", "Подарок для Зинга"},
+    {"Gift for Big Floppa", "Подарок для Биг Флоппы"},
+    {"Gift for Flark", "Подарок для Фларка"},
+    {"Gift for Nand", "Подарок для Нанда"},
+    {"Gift for Zlork", "Подарок для Злорка"},
+    {"A gift from Pepe the Frog for his friend in Zing", "Подарок от лягушонка Пепе его другу в Зинге"},
+    {"A gift from Pepe the Frog for his friend in Big Floppa",
+     "Подарок от лягушонка Пепе его другу в Биг Флоппе"},
+    {"A gift from Pepe the Frog for his friend in Flark", "Подарок от лягушонка Пепе его другу во Фларке"},
+    {"A gift from Pepe the Frog for his friend in Nand", "Подарок от лягушонка Пепе его другу в Нанде"},
+    {"A gift from Pepe the Frog for his friend in Zlork", "Подарок от лягушонка Пепе его другу в Злорке"},
+    {"A drum for Zing", "Барабан для Зинга"},
+    {"Zing's festival needs a drum.", "Празднику в Зинге нужен барабан."},
+    {"Stars for Zlork", "Звёзды для Злорка"},
+    {"Zlork's astronomer asked for a telescope.", "Астроном Злорка попросил телескоп."},
+    {"Spices for Qrerton", "Специи для Крертона"},
+    {"Pepe the Frog loves spicy food.", "Лягушонок Пепе любит острую еду."},
+    {"Jugs for Nand", "Кувшины для Нанда"},
+    {"Nand needs jugs for the rainy season.", "Нанду нужны кувшины к сезону дождей."},
+};
 
 } // namespace
 
@@ -23,8 +80,8 @@ std::string DeliveryTexts::say(const Settings& settings, Phrase phrase) {
     return std::string(keys::language.get(settings) == kRussian ? phrase.ru : phrase.en);
 }
 
-std::string DeliveryTexts::objective(const Settings& settings, const std::string& stored) {
-    for (const Phrase& known : kObjectives) {
+std::string DeliveryTexts::world(const Settings& settings, const std::string& stored) {
+    for (const Phrase& known : kWorld) {
         if (known.en == stored) {
             return say(settings, known);
         }

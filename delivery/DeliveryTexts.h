@@ -7,8 +7,9 @@ namespace toad {
 
 class Settings;
 
-// The texts the delivery screens compose in code (row labels, popups, the objective), in English
-// and Russian. Texts of labels that never change come from TextLocalization in the scene data.
+// The texts the delivery screens compose in code (row labels, popups, the objective) and the
+// world's own texts they show, in English and Russian. Texts of labels that never change come from
+// TextLocalization in the scene data.
 class DeliveryTexts {
   public:
     struct Phrase {
@@ -39,9 +40,10 @@ class DeliveryTexts {
 
     // The phrase in the stored language.
     static std::string say(const Settings& settings, Phrase phrase);
-    // A story objective stored in English, shown in the stored language; texts the table does not
-    // know are shown as stored.
-    static std::string objective(const Settings& settings, const std::string& stored);
+    // A text of the world as the game stores it, in English (an objective, a city, an item, a task's
+    // name or description), in the stored language; a text the table does not know is shown as it
+    // is stored. Only what the player sees is translated: files, flags and events keep the English.
+    static std::string world(const Settings& settings, const std::string& stored);
 };
 
 } // namespace toad

@@ -25,7 +25,7 @@ TOAD_COMPONENT(ItemUI) {
 
 void ItemUI::refreshTexts() {
     if (name_text) {
-        name_text->setText(item.name.value_or(""));
+        name_text->setText(DeliveryTexts::world(settings(), item.name.value_or("")));
     }
     if (weight_text) {
         weight_text->setText(std::to_string(item.weight) +
@@ -33,7 +33,7 @@ void ItemUI::refreshTexts() {
     }
     if (target_text) {
         target_text->setText(item.is_in_task ? DeliveryTexts::say(settings(), DeliveryTexts::kTarget) +
-                                                   item.target.value_or("")
+                                                   DeliveryTexts::world(settings(), item.target.value_or(""))
                                              : std::string());
     }
     const auto entry = std::find_if(imgs.begin(), imgs.end(), [&](const namedImg& e) {

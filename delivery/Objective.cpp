@@ -51,7 +51,7 @@ void Objective::onStart() {
     }
     if (text) {
         text->setText(DeliveryTexts::say(s, DeliveryTexts::kObjective) +
-                      brokenForTheLabel(DeliveryTexts::objective(s, objective)));
+                      brokenForTheLabel(DeliveryTexts::world(s, objective)));
     }
 }
 

@@ -24,10 +24,11 @@ void show(const Ref<Label>& label, std::string text) {
     }
 }
 
-std::string itemNames(const std::optional<ItemList>& items) {
+std::string itemNames(const Settings& s, const std::optional<ItemList>& items) {
     std::string names;
     for (const std::optional<Item>& item : items.value_or(ItemList{})) {
-        names += (names.empty() ? "" : ", ") + (item ? item->name.value_or("") : std::string());
+        names += (names.empty() ? "" : ", ") +
+                 (item ? DeliveryTexts::world(s, item->name.value_or("")) : std::string());
     }
     return names;
 }
@@ -35,14 +36,15 @@ std::string itemNames(const std::optional<ItemList>& items) {
 } // namespace
 
 void TaskUI::updateTexts() {
-    show(from_text, task.from.value_or(""));
-    show(target_text, task.target.value_or(""));
+    const Settings& s = settings();
+    show(from_text, DeliveryTexts::world(s, task.from.value_or("")));
+    show(target_text, DeliveryTexts::world(s, task.target.value_or("")));
     show(reward_text, std::to_string(task.revard));
     show(weight_text, std::to_string(ItemsListUtility::calcTotalWeight(task.items.value_or(ItemList{}))));
-    show(header_text, task.task_name.value_or(""));
-    show(description_text, task.task_description.value_or("") +
-                               DeliveryTexts::say(settings(), DeliveryTexts::kItemsToDeliver) +
-                               itemNames(task.items));
+    show(header_text, DeliveryTexts::world(s, task.task_name.value_or("")));
+    show(description_text, DeliveryTexts::world(s, task.task_description.value_or("")) +
+                               DeliveryTexts::say(s, DeliveryTexts::kItemsToDeliver) +
+                               itemNames(s, task.items));
 }
 
 } // namespace toad

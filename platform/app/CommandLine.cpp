@@ -60,6 +60,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             c.dt = dt;
+            c.fixedStep = true;
         } else if (flag == "--seed") {
             if (!value(v)) {
                 return std::nullopt;

@@ -15,6 +15,9 @@ struct CommandLine {
     bool headless = false;
     std::optional<long long> frames;
     float dt = 1.0f / 60.0f;
+    // --dt given: a window steps each frame by `dt` too, instead of the real time, so that an input
+    // file plays in a window as it does headless.
+    bool fixedStep = false;
     std::string scene = "Main";
     std::filesystem::path dataDir;
     std::uint32_t seed = 0;

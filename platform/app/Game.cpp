@@ -215,7 +215,7 @@ class WindowLoop {
         applyScriptedEvents(m_engine, m_script, m_frame, m_pause);
         releaseHeldPointers();
         if (m_pause.running()) {
-            m_engine.frame(real);
+            m_engine.frame(m_options.fixedStep ? m_options.dt : real);
             m_pause.frameStepped();
         }
         showPause(m_renderer, m_pause);

@@ -311,6 +311,28 @@ TEST_F(CargoScreen, ASubTaskCountsDownItsParentInTheSameCitysTaskFile) {
     }
 }
 
+TEST_F(CargoScreen, ARussianPlayerReadsTheRowsAndTheCompletionInRussian) {
+    keys::language.set(t->settings(), 1);
+    const Item jug = cargo("Clay jug", 10, "Zlork", "Nand", "Jugs for Nand");
+    save("ZhabkaItems", ItemList{jug});
+    TaskData jugs = task("Jugs for Nand", "Zlork", "Nand", {jug}, 90);
+    jugs.type = TaskData::TaskType::do_tasks;
+    save("Zlork_tasks", TaskDataList{jugs});
+    save("Nand", ItemList{});
+    open("Nand", 25);
+    const Object* row = t->scene().findByName("Unload:Clay jug#0");
+    ASSERT_NE(row, nullptr) << "the control keeps the item's stored name";
+    EXPECT_EQ(row->findChild("Name")->getComponent<Label>()->text, "Глиняный кувшин");
+    EXPECT_EQ(row->findChild("Target")->getComponent<Label>()->text, "цель: Нанд");
+    EXPECT_EQ(row->findChild("Weight")->getComponent<Label>()->text, "10 кг");
+
+    tap("Unload:Clay jug#0");
+    EXPECT_EQ(popupTitle(), "Отличная работа, тавик!");
+    EXPECT_EQ(popupText(), "Вы выполнили задание: Кувшины для Нанда\nЗа дополнительной наградой идите в "
+                           "Злорк\nИ заработали 90 монет!");
+    EXPECT_EQ(keys::taskCompleted("Jugs for Nand").get(t->settings()), 1);
+}
+
 TEST_F(CargoScreen, RewardItemsForTheCurrentCityJoinItsListOnScreenAndInItsFile) {
     const Item pot = cargo("Copper pot", 12, "Qrerton", "Qrerton", "Pot at home");
     save("ZhabkaItems", ItemList{pot});

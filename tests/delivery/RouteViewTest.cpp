@@ -140,9 +140,11 @@ TEST(RouteViewData, ARowTemplateWithoutItemUIIsAFaultOfTheScene) {
 TEST(RouteViewOnTheMap, ATaskItemOfTheToadShowsItsPictureTargetAndRoute) {
     struct Case {
         int language;
+        const char* name;
         const char* target;
     };
-    for (const Case c : {Case{0, "target: Qrerton"}, Case{1, "цель: Qrerton"}}) {
+    for (const Case c :
+         {Case{0, "Copper pot", "target: Qrerton"}, Case{1, "Медный котёл", "цель: Крертон"}}) {
         TestEngine t;
         keys::language.set(t.settings(), c.language);
         keys::currentCity.set(t.settings(), "Lork");
@@ -158,7 +160,7 @@ TEST(RouteViewOnTheMap, ATaskItemOfTheToadShowsItsPictureTargetAndRoute) {
         const ItemsDeliveryList& view = t.component<ItemsDeliveryList>("routePanel");
         ASSERT_EQ(view.list_items.size(), 1u);
         const ItemUI& row = *view.list_items[0]->getComponent<ItemUI>();
-        EXPECT_EQ(row.name_text->text, "Copper pot");
+        EXPECT_EQ(row.name_text->text, c.name);
         EXPECT_EQ(row.target_text->text, c.target);
         EXPECT_EQ(row.img->picture.name, "item_pot.png");
 

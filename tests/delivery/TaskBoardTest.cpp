@@ -119,11 +119,24 @@ TEST_F(TaskBoard, TheObjectiveMovesOnOnlyFromHelpingTheFriendsOnceThatIsDone) {
     }
 }
 
+// The world's own texts are shown in Russian too; one the game does not know stays as stored, and
+// the task file keeps the English.
 TEST_F(TaskBoard, RussianShowsTheObjectiveAndTheListInRussian) {
     keys::language.set(t.settings(), 1);
-    open(TaskDataList{task("Supplies", {thing("Salt", 4)})});
+    TaskData water = task("Water for Lork", {thing("Cactus water", 5), thing("Salt", 4)});
+    water.task_description = "Lork's well is dry. Bring them two bottles of cactus water.";
+    water.target = "Lork";
+    open(TaskDataList{water});
     EXPECT_EQ(objective(), "Ваша текущая цель: Доберись до Крертона");
-    EXPECT_EQ(rowText(0, "Description"), "Bring supplies to the mill\nПредметы для доставки: Salt");
+    EXPECT_EQ(rowText(0, "Header"), "Вода для Лорка");
+    EXPECT_EQ(rowText(0, "From"), "Да");
+    EXPECT_EQ(rowText(0, "Target"), "Лорк");
+    EXPECT_EQ(rowText(0, "Description"), "Колодец Лорка пересох. Привези им две бутылки кактусовой воды.\n"
+                                         "Предметы для доставки: Кактусовая вода, Salt");
+    EXPECT_EQ(ItemsListUtility::loadTaskList(t.engine().dataFolder(), t.engine().log(), "Da_tasks")
+                  .list.at(0)
+                  ->task_name,
+              "Water for Lork");
 }
 
 } // namespace
