@@ -75,7 +75,35 @@ void TileGenerator::GenNewTile() {
         log().error("TileGenerator: biome " + std::to_string(currentBiom) + " has no tiles to lay");
         return;
     }
-    GenTile(biom->tiles[static_cast<std::size_t>(RandomInt(0, static_cast<int>(biom->tiles.size())))].get());
+    const std::vector<Object*> due = tilesDueAt(*biom, journeyShareReached());
+    GenTile(due[static_cast<std::size_t>(RandomInt(0, static_cast<int>(due.size())))]);
+}
+
+// The biome's tiles that may be laid at this share of the journey, in the table's order; all of
+// them when none may yet.
+std::vector<Object*> TileGenerator::tilesDueAt(const Biom& biom, float share) const {
+    std::vector<Object*> due;
+    for (const ObjectRef& tile : biom.tiles) {
+        const TileInfo* info = tile ? tile->getComponent<TileInfo>() : nullptr;
+        if (info == nullptr || info->fromShare <= share) {
+            due.push_back(tile.get());
+        }
+    }
+    if (due.empty()) {
+        for (const ObjectRef& tile : biom.tiles) {
+            due.push_back(tile.get());
+        }
+    }
+    return due;
+}
+
+// How far into the journey the laid dunes reach, 0 at the start and 1 at the target city.
+float TileGenerator::journeyShareReached() const {
+    const TileInfo* last = lastTile ? lastTile->getComponent<TileInfo>() : nullptr;
+    if (!score || last == nullptr || target_distance <= 0) {
+        return 0;
+    }
+    return static_cast<float>(score->GetDist(last->endPoint())) / static_cast<float>(target_distance);
 }
 
 bool TileGenerator::approachReached() const {

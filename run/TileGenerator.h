@@ -50,6 +50,8 @@ class TileGenerator : public Component {
     int drawGeneratedBiom(int previous);
     bool anotherBiomCanGen(int previous) const;
     bool approachReached() const;
+    float journeyShareReached() const;
+    std::vector<Object*> tilesDueAt(const Biom& biom, float share) const;
     const Biom* biomAt(int index) const;
     void logMissingBiom(int index) const;
     Vec3 placeFor(Vec3 tileLength) const;

@@ -14,6 +14,7 @@ TOAD_COMPONENT(TileInfo) {
     t.field("tileLength", &TileInfo::tileLength);
     t.field("ZH", &TileInfo::ZH);
     t.field("biome_name", &TileInfo::biome_name);
+    t.field("fromShare", &TileInfo::fromShare);
 }
 
 void TileInfo::onCreate() {

@@ -17,6 +17,9 @@ class TileInfo : public Component {
     Vec3 tileLength;
     ObjectRef ZH;
     std::string biome_name;
+    // The generator lays this tile only from this share of the journey on (0 the start, 1 the
+    // target city): steeper dunes wait for the later part of the ride.
+    float fromShare = 0;
 
     Vec3 startPoint() const { return object().position() - tileLength * 0.5f; }
     Vec3 endPoint() const { return object().position() + tileLength * 0.5f; }

@@ -3,6 +3,7 @@
 
 #include "run/TileGenerator.h"
 #include "platform/settings/Settings.h"
+#include "run/Score.h"
 #include "run/TileInfo.h"
 #include "tests/support/TestEngine.h"
 
@@ -305,6 +306,34 @@ TEST_F(TileGeneratorTest, LaidTilesCarryThePlaceNameOfTheirBiome) {
         }
     }
     EXPECT_EQ(places, (std::vector<std::string>{"into wind", "Windy", "out of wind", "Desert"}));
+}
+
+TEST_F(TileGeneratorTest, ATileThatWaitsForAShareOfTheJourneyIsLaidOnlyFromThereOn) {
+    t.settings().setInt("DistanceToTargetCity", 400);
+    const std::string scene = runScene({R"({"name": "Desert", "canGen": true, "minBiomSize": 100,
+        "maxBiomSize": 101, "tiles": ["@d1", "@d2"]}, {"name": "Box", "tiles": ["@d1"]},
+        {"name": "Windy", "tiles": ["@d1"]}, {"name": "Moon", "tiles": ["@d1"]}, {"name": "Pepe", "tiles": ["@d1"]},
+        {"name": "City", "tiles": ["@c"]})"});
+    // d2 waits for the second half of the journey.
+    const std::string late = R"("tileLength": [10, 0]}}]})";
+    std::string waiting = scene;
+    const auto d2 = waiting.find(R"("id": "d2")");
+    waiting.replace(waiting.find(late, d2), late.size(), R"("tileLength": [10, 0], "fromShare": 0.5}}]})");
+    t.settings().setInt("QrertonDF", 0);
+    t.load(waiting);
+    t.step(); // the score takes its start point
+    for (int i = 0; i < 36; ++i) {
+        gen().GenNewTile();
+    }
+    int lateBefore = 0, lateAfter = 0;
+    for (TileInfo* info : t.scene().componentsOf<TileInfo>()) {
+        if (!info->isExample && info->object().name() == "d2") {
+            const int startsAt = t.component<Score>("toad").GetDist(info->startPoint());
+            (startsAt < 200 ? lateBefore : lateAfter) += 1;
+        }
+    }
+    EXPECT_EQ(lateBefore, 0) << "no d2 in the first half";
+    EXPECT_GT(lateAfter, 0) << "d2 comes in the second half";
 }
 
 } // namespace
