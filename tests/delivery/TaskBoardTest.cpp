@@ -119,6 +119,33 @@ TEST_F(TaskBoard, TheObjectiveMovesOnOnlyFromHelpingTheFriendsOnceThatIsDone) {
     }
 }
 
+// Qrerton's board hands out Pepe's request only to a player who is still on the way to Qrerton.
+TEST_F(TaskBoard, QrertonsBoardMovesTheStoryOnOnlyFromTheFirstObjective) {
+    const std::string friends = "Help Pepe the Frog's friends in: Zing, Big Floppa, Flark, Nand and Zlork";
+    struct Case {
+        std::string city;
+        std::optional<std::string> stored;
+        std::string storedAfter;
+    };
+    const Case cases[] = {
+        {"Qrerton", std::nullopt, friends},
+        {"Qrerton", "Come to Qrerton", friends},
+        {"Qrerton", "Return to Pepe the Frog", "Return to Pepe the Frog"},
+        {"Lork", "Come to Qrerton", "Come to Qrerton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.city + " " + c.stored.value_or("(none)"));
+        TestEngine fresh;
+        keys::currentCity.set(fresh.settings(), c.city);
+        if (c.stored) {
+            keys::currentObjective.set(fresh.settings(), *c.stored);
+        }
+        fresh.loadScene("Tasks");
+        fresh.step();
+        EXPECT_EQ(keys::currentObjective.get(fresh.settings()), c.storedAfter);
+    }
+}
+
 // The world's own texts are shown in Russian too; one the game does not know stays as stored, and
 // the task file keeps the English.
 TEST_F(TaskBoard, RussianShowsTheObjectiveAndTheListInRussian) {
