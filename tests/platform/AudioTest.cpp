@@ -163,35 +163,41 @@ TEST(Audio, WithoutADeviceClipsKeepTheirLengthsAndNothingIsSaid) {
 // The device opens on a worker thread; what was asked of the Audio meanwhile is heard once it is
 // open: clips get their samples, loops and sounds not yet over start, stopped ones stay silent.
 TEST(Audio, PlaysMadeWhileTheDeviceOpensStartOnceItIsOpen) {
-    AudioOverFolder fixture(false);
-    Audio& audio = *fixture.audio;
-    audio.openInBackground();
-    const Audio::Clip* clip = audio.clip("tone.wav");
-    const Audio::Clip* high = audio.clip("tone.wav", 2.0f);
-    ASSERT_NE(clip, nullptr);
-    ASSERT_NE(high, nullptr);
-    const Audio::Voice loop = audio.play(*clip, 0.5f, true);
-    const Audio::Voice once = audio.play(*high, 1.0f, false);
-    const Audio::Voice stopped = audio.play(*clip, 1.0f, true);
-    if (loop.channel >= 0) {
-        GTEST_SKIP() << "the device opened before the plays were made";
-    }
-    audio.stop(stopped);
-    audio.setVolume(loop, 0.25f);
-    EXPECT_TRUE(audio.isPlaying(loop));
-    EXPECT_FALSE(audio.isPlaying(stopped));
+    // The worker thread may open the device before the plays are made (on a busy machine it often
+    // runs first): the case is tried again until the plays come first.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        AudioOverFolder fixture(false);
+        Audio& audio = *fixture.audio;
+        const Audio::Clip* clip = audio.clip("tone.wav");
+        const Audio::Clip* high = audio.clip("tone.wav", 2.0f);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_NE(high, nullptr);
+        audio.openInBackground();
+        const Audio::Voice loop = audio.play(*clip, 0.5f, true);
+        const Audio::Voice once = audio.play(*high, 1.0f, false);
+        const Audio::Voice stopped = audio.play(*clip, 1.0f, true);
+        if (loop.channel >= 0) {
+            continue;
+        }
+        audio.stop(stopped);
+        audio.setVolume(loop, 0.25f);
+        EXPECT_TRUE(audio.isPlaying(loop));
+        EXPECT_FALSE(audio.isPlaying(stopped));
 
-    fixture.waitForTheDevice();
-    ASSERT_TRUE(audio.available());
-    EXPECT_NEAR(Audio::lengthOf(*clip), 1.0, 0.001);
-    EXPECT_NEAR(Audio::lengthOf(*high), 0.5, 0.001);
-    EXPECT_TRUE(audio.isPlaying(loop));
-    EXPECT_TRUE(audio.isPlaying(once));
-    EXPECT_FALSE(audio.isPlaying(stopped));
-    audio.stop(loop);
-    EXPECT_FALSE(audio.isPlaying(loop));
-    EXPECT_TRUE(audio.isPlaying(once));
-    EXPECT_TRUE(fixture.lines.empty()) << fixture.lines.front().text;
+        fixture.waitForTheDevice();
+        ASSERT_TRUE(audio.available());
+        EXPECT_NEAR(Audio::lengthOf(*clip), 1.0, 0.001);
+        EXPECT_NEAR(Audio::lengthOf(*high), 0.5, 0.001);
+        EXPECT_TRUE(audio.isPlaying(loop));
+        EXPECT_TRUE(audio.isPlaying(once));
+        EXPECT_FALSE(audio.isPlaying(stopped));
+        audio.stop(loop);
+        EXPECT_FALSE(audio.isPlaying(loop));
+        EXPECT_TRUE(audio.isPlaying(once));
+        EXPECT_TRUE(fixture.lines.empty()) << fixture.lines.front().text;
+        return;
+    }
+    GTEST_SKIP() << "the device opened before the plays were made, every time";
 }
 
 // A machine without sound: one plain line, and the game goes on silent.
