@@ -104,6 +104,7 @@ TOAD_COMPONENT(ZhabaController) {
     t.op("spop", &ZhabaController::spop);
     t.op("ToGame", &ZhabaController::ToGame);
     t.op("Continue", &ZhabaController::Continue);
+    t.op("StartDialog", &ZhabaController::StartDialog);
     t.op("EndDialog", &ZhabaController::EndDialog);
     t.op("Death", &ZhabaController::Death, std::string("ded"));
     t.op("InstantDeath", &ZhabaController::InstantDeath);
@@ -168,7 +169,7 @@ void ZhabaController::onFrame() {
         InstantDeath();
     }
     if (!isPlaying) {
-        if (actionHeld() && !stopPlay) {
+        if (actionHeld() && !stopPlay && !m_inDialog) {
             playByButton();
         }
         pauseSand();
@@ -507,7 +508,13 @@ void ZhabaController::Continue() {
     onPlay.fire();
 }
 
+void ZhabaController::StartDialog() {
+    isPlaying = false;
+    m_inDialog = true;
+}
+
 void ZhabaController::EndDialog() {
+    m_inDialog = false;
     isPlaying = true;
     if (RB) {
         RB->setVelocity({minSpeed, 0});

@@ -114,6 +114,9 @@ class ZhabaController : public Component {
     // Run lifecycle.
     void ToGame();
     void Continue();
+    // Stops the toad for a dialogue. Until EndDialog the held button does not ride on, so a
+    // player who presses it while a character talks does not leave the talk behind.
+    void StartDialog();
     void EndDialog();
     void Death(std::string s = "ded");
     void InstantDeath();
@@ -150,6 +153,7 @@ class ZhabaController : public Component {
     Collider* m_collider = nullptr;
     Ref<Score> m_score;
     bool m_runStarted = false;
+    bool m_inDialog = false;
 };
 
 } // namespace toad

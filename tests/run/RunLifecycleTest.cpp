@@ -194,6 +194,34 @@ TEST_F(RunLifecycle, HoldingTheButtonBeforeTheStartPlaysWithoutRestoringLives) {
     EXPECT_TRUE(toad->zh.isPlaying) << "the on-screen button does the same";
 }
 
+// A character's talk holds the toad: the held button rides on after a pause, but not through a
+// talk, which only its end lets go of.
+TEST_F(RunLifecycle, TheHeldButtonResumesAPauseButNotATalk) {
+    load();
+    toad->zh.ToGame();
+    t.step();
+    toad->zh.SetIsPlay(false);
+    t.keyDown("Space");
+    t.step();
+    EXPECT_TRUE(toad->zh.isPlaying) << "a pause ends with the held button";
+
+    toad->zh.StartDialog();
+    t.step(30);
+    EXPECT_FALSE(toad->zh.isPlaying) << "the held button rode off in the middle of a talk";
+    t.keyUp("Space");
+    toad->zh.InputAOn();
+    t.step();
+    EXPECT_FALSE(toad->zh.isPlaying) << "nor does the on-screen button";
+    toad->zh.EndDialog();
+    t.step();
+    EXPECT_TRUE(toad->zh.isPlaying);
+    toad->zh.InputAOff();
+    toad->zh.SetIsPlay(false);
+    toad->zh.InputAOn();
+    t.step();
+    EXPECT_TRUE(toad->zh.isPlaying) << "after the talk the held button resumes a pause again";
+}
+
 TEST_F(RunLifecycle, AddedLivesStopAtFourteen) {
     load(R"("hpLeft": 13)");
     hud().maxHp = 14;
