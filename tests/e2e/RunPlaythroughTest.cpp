@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -165,8 +166,17 @@ TEST(RunPlaythrough, TheDevelopersToadRidesOnThroughRecklessSpins) {
         Settings stored(data.path() / "settings.db", log);
         stored.setInt("DistanceToTargetCity", 100000);
     }
+    // The characters met on the way hold the toad while they talk: the rider taps through them.
+    std::vector<std::string> input = recklessRun("PlayButton");
+    for (int frame = kFps; frame < 62 * kFps; frame += kFps / 4) {
+        input.push_back(std::to_string(frame) + " tap DialogNextButton");
+        input.push_back(std::to_string(frame + 5) + " tap ChoiceSecondButton");
+        input.push_back(std::to_string(frame + 10) + " tap PopupOkButton");
+    }
+    std::stable_sort(input.begin(), input.end(),
+                     [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
     Playthrough run(data.path());
-    run.play(recklessRun("PlayButton"), 62 * kFps, {"--dev"});
+    run.play(input, 62 * kFps, {"--dev"});
     const json zh = run.fields("toad", "ZhabaController");
     EXPECT_TRUE(zh["isPlaying"]);
     EXPECT_FALSE(zh["stopPlay"]);
