@@ -55,10 +55,18 @@ std::int64_t localSecondsOf(std::time_t t) {
         .toSeconds();
 }
 
+// The bounds are read from the same clock as the game's: std::time may follow a coarser clock
+// that lags it by a tick, across a second's turn.
+std::time_t realtimeSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 TEST(SystemClockTest, ReadsTheLocalTimeOfNow) {
-    const std::time_t before = std::time(nullptr);
+    const std::time_t before = realtimeSeconds();
     const std::int64_t now = SystemClock().now().toSeconds();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = realtimeSeconds();
     EXPECT_GE(now, localSecondsOf(before));
     EXPECT_LE(now, localSecondsOf(after));
 }
