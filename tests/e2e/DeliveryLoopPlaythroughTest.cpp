@@ -26,10 +26,10 @@ using testing::storedInt;
 
 // Frames of the input file: after the melon is refused, on Lork's cargo screen before the first
 // unload, with the completion popup up, and after the old map is unloaded.
-constexpr int kMelonRefused = 4740;
-constexpr int kBeforeDelivery = 7030;
-constexpr int kTaskDonePopup = 7100;
-constexpr int kAfterDelivery = 7200;
+constexpr int kMelonRefused = 6140;
+constexpr int kBeforeDelivery = 9330;
+constexpr int kTaskDonePopup = 9400;
+constexpr int kAfterDelivery = 9500;
 
 class DeliveryLoop : public ::testing::Test {
   protected:
