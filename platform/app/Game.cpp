@@ -252,8 +252,12 @@ class WindowLoop {
         followPause(m_engine, m_pause, wasRunning);
     }
 
+    // A window that comes back before the first frame (as it does while it is set up) goes
+    // straight on, and its sound with it.
     void windowBack() {
+        const bool wasRunning = m_pause.running();
         m_pause.windowBack();
+        followPause(m_engine, m_pause, wasRunning);
     }
 
     // A key, click or tap that ends the pause goes no further.
@@ -372,7 +376,6 @@ int runWindow(std::unique_ptr<Engine> engine, const CommandLine& c, const InputS
         return fail("cannot open a window: " + error + " (use --headless --frames N without a display)");
     }
     renderer->useGameFiles(engine->files());
-    engine->audio().openInBackground();
     auto loop = std::make_unique<WindowLoop>(std::move(engine), std::move(renderer), c, script);
 #ifdef __EMSCRIPTEN__
     WindowLoop::runInPage(std::move(loop));
@@ -411,9 +414,13 @@ int runGame(const std::vector<std::string>& args) {
         engineOptions.seed = options->seed;
         engineOptions.developer = options->developer;
         engineOptions.webLinks = options->headless ? WebLinks::Mode::LogOnly : WebLinks::Mode::Open;
-        // Headless runs play no sound; a window opens the device once it stands (runWindow).
+        // Headless runs play no sound. A window's device opens on a worker while the first scene
+        // loads and the window comes up; what the scene starts meanwhile (its music) waits for it.
         engineOptions.openAudioDevice = false;
         auto engine = std::make_unique<Engine>(std::move(engineOptions));
+        if (!options->headless) {
+            engine->audio().openInBackground();
+        }
         if (!engine->sceneExists(options->scene)) {
             return fail("there is no scene named '" + options->scene + "' in " +
                         engine->scenesDir().string());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -89,6 +90,29 @@ TEST_F(SoundPlaythrough, MusicPlaysFromTheFirstLaunchAndTheSettingsVolumesHoldAc
     const auto again = playingTracks(restarted);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_LE(again[0].volume, 0.25f);
+}
+
+// What a player hears, not what the sources say: the game in a window (SDL's dummy display) with
+// SDL's disk driver writing the mixer's output to a file. The window comes and goes while it is
+// set up; the music the menu starts while the device opens must sound, and go on sounding.
+TEST_F(SoundPlaythrough, AWindowedGameIsHeardAfterItsWindowIsSetUp) {
+    const std::filesystem::path heard = dir.path() / "heard.raw";
+    const auto run =
+        runToad({"--frames", "900", "--data-dir", data().string()},
+                {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string bytes = testing::readText(heard);
+    // 16-bit stereo at 44.1 kHz; the driver writes as the sound plays, so the file is as long as
+    // the game ran, however loaded the machine.
+    constexpr std::size_t kBytesPerSecond = 44100 * 2 * 2;
+    ASSERT_GT(bytes.size(), kBytesPerSecond) << "the game ran for a second at least";
+    std::size_t loud = 0;
+    for (std::size_t i = bytes.size() / 2 & ~std::size_t{1}; i + 1 < bytes.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
+        loud += sample > 512 || sample < -512 ? 1 : 0;
+    }
+    EXPECT_GT(loud, kBytesPerSecond / 100) << "the second half of the game is silent";
 }
 
 } // namespace

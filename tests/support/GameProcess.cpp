@@ -43,7 +43,17 @@ std::string storedValue(const std::filesystem::path& database, const std::string
 } // namespace
 
 GameRun runToad(const std::vector<std::string>& args) {
-    std::string command = "SDL_AUDIODRIVER=dummy " + quoted(std::string(TOAD_BINARY_DIR) + "/toad");
+    return runToad(args, {});
+}
+
+GameRun runToad(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+    std::string command = "SDL_AUDIODRIVER=dummy ";
+    for (const auto& variable : environment) {
+        // An assignment's name stays bare for the shell to take it as one.
+        const std::size_t equals = variable.find('=');
+        command += variable.substr(0, equals + 1) + quoted(variable.substr(equals + 1)) + " ";
+    }
+    command += quoted(std::string(TOAD_BINARY_DIR) + "/toad");
     for (const auto& a : args) {
         command += " " + quoted(a);
     }
