@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/UIRect.h"
 #include "state/SettingsKeys.h"
 #include "tests/support/TestEngine.h"
@@ -192,6 +193,31 @@ TEST_F(CargoScreen, TheCargoWeightIsStoredEveryFrame) {
     keys::currentWeight.set(t->settings(), 0); // as a toad selection elsewhere might leave it
     t->step();
     EXPECT_EQ(keys::currentWeight.get(t->settings()), 15);
+}
+
+// Eight rows are more than the city's panel shows: a drag over them scrolls the list without
+// loading anything, and brings the lower rows under the pointer.
+TEST_F(CargoScreen, ALongListScrollsUnderADragWithoutLoading) {
+    ItemList eight;
+    for (int n = 0; n < 8; ++n) {
+        eight.push_back(thing("Jar " + std::to_string(n), 1));
+    }
+    save("Da", eight);
+    open("Da", 25);
+    PointerInput pointers;
+    const Vec2 low{950, 150}; // canvas units from the bottom left, near the panel's bottom edge
+    ASSERT_NE(PointerInput::buttonAt(t->scene(), low), nullptr);
+    EXPECT_EQ(PointerInput::buttonAt(t->scene(), low)->object().name(), "Load:Jar 3#3");
+
+    pointers.pointerDown(t->scene(), 0, {950, 300});
+    pointers.pointerMove(0, {950, 400});
+    pointers.pointerMove(0, {950, 500});
+    pointers.pointerUp(0, {950, 500});
+    t->step();
+    EXPECT_TRUE(screen().list_first.empty()) << "a drag is no tap";
+    EXPECT_FLOAT_EQ(t->object("cityContent").localPosition().y, 200);
+    ASSERT_NE(PointerInput::buttonAt(t->scene(), low), nullptr);
+    EXPECT_EQ(PointerInput::buttonAt(t->scene(), low)->object().name(), "Load:Jar 5#5");
 }
 
 TEST_F(CargoScreen, AnItemUnloadedOutsideItsTargetStaysInTheCityAndCanBeLoadedAgain) {
