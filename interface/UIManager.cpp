@@ -1,5 +1,6 @@
 #include "interface/UIManager.h"
 
+#include "delivery/DeliveryTexts.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
@@ -38,6 +39,8 @@ TOAD_COMPONENT(UIManager) {
 namespace {
 
 constexpr const char* kHeartGainedClip = "HpAdd";
+constexpr DeliveryTexts::Phrase kRoute{"Your current route: ", "Ваш маршрут: "};
+constexpr DeliveryTexts::Phrase kMetres{" m.)", " м.)"};
 
 void setActive(const ObjectRef& o, bool active) {
     if (o) {
@@ -52,14 +55,25 @@ void UIManager::onStart() {
     keys::currentCity.initialise(s, "Da");
     keys::targetCity.initialise(s, "Lork");
     keys::distanceToTargetCity.initialise(s, 142);
+    showRoute();
+}
+
+// Written again when the menu's language buttons switch the language.
+void UIManager::showRoute() {
+    const Settings& s = settings();
+    m_routeLanguage = keys::language.get(s);
     if (route_text) {
-        route_text->setText("Your current route: " + keys::currentCity.get(s) + " -> " +
-                            keys::targetCity.get(s) + " (" +
-                            std::to_string(keys::distanceToTargetCity.get(s)) + " m.)");
+        route_text->setText(
+            DeliveryTexts::say(s, kRoute) + DeliveryTexts::world(s, keys::currentCity.get(s)) + " -> " +
+            DeliveryTexts::world(s, keys::targetCity.get(s)) + " (" +
+            std::to_string(keys::distanceToTargetCity.get(s)) + DeliveryTexts::say(s, kMetres));
     }
 }
 
 void UIManager::onFrame() {
+    if (keys::language.get(settings()) != m_routeLanguage) {
+        showRoute();
+    }
     lastHpActive -= time().deltaTime;
     if (lastHpActive < 0) {
         HideHp();

@@ -63,8 +63,10 @@ class UIManager : public Component {
     void playHeartClip(int index, const std::string& clip) const;
     void easeSpeedGauge();
     void showLivesLeft() const;
+    void showRoute();
 
     float hpVisibleTime = 4;
+    int m_routeLanguage = -1; // the language the route was last written in
 };
 
 } // namespace toad

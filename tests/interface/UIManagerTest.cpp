@@ -77,6 +77,10 @@ TEST_F(UIManagerTest, RouteTextUsesStoredKeysAndWritesOnlyTheMissingDefaults) {
     load();
     EXPECT_EQ(t.component<Label>("route").text, "Your current route: Da -> Qrerton (149 m.)");
     EXPECT_EQ(t.settings().getString("TargetCity"), "Qrerton");
+
+    t.settings().setInt("Language", 1); // the menu's Russian button
+    t.step();
+    EXPECT_EQ(t.component<Label>("route").text, "Ваш маршрут: Да -> Крертон (149 м.)");
 }
 
 TEST_F(UIManagerTest, HeartRowShowsForFourSecondsAfterSetup) {
