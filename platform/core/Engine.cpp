@@ -119,8 +119,10 @@ bool Engine::replaceScene(std::string_view name, std::string_view json, const st
     m_time.frameSinceLoad = 0;
     m_physicsDebt = 0;
     m_scene->createAll();
-    // What the new scene's set-up saved goes on in the background.
+    // What the new scene's set-up saved goes on in the background; the write-ahead log is cut
+    // here, where a pause is not felt.
     m_settings->flush();
+    m_settings->checkpoint();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace toad {
@@ -18,6 +19,9 @@ struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
+
+// The kind names, in the order of SettingValue's alternatives.
+constexpr const char* kKindNames[] = {"an int", "a float", "a string"};
 
 } // namespace
 
@@ -40,8 +44,19 @@ struct Settings::Impl {
         if (found == values.end()) {
             return T{};
         }
-        const T* value = std::get_if<T>(&found->second.value);
-        return value ? *value : T{};
+        if (const T* value = std::get_if<T>(&found->second.value)) {
+            return *value;
+        }
+        warnOfKind(found->first, found->second.value.index(), SettingValue(T{}).index());
+        return T{};
+    }
+
+    // Once per key: a value of the wrong kind is a fault of the stored data or of the game.
+    void warnOfKind(const std::string& key, std::size_t stored, std::size_t asked) const {
+        if (warnedKeys.insert(key).second) {
+            log.warning("Settings: \"" + key + "\" is stored as " + kKindNames[stored] + ", not as " +
+                        kKindNames[asked] + "; it reads as the default");
+        }
     }
 
     // Stores `value` as a T. An equal value of the same kind changes nothing and is not written.
@@ -91,6 +106,7 @@ struct Settings::Impl {
     Values values;
     std::vector<Values::value_type*> dirty; // nodes of an unordered_map keep their address
     std::vector<SettingRow> batch;
+    mutable std::unordered_set<std::string> warnedKeys;
 };
 
 Settings::Settings(std::filesystem::path databasePath, const Log& log)
@@ -136,6 +152,14 @@ void Settings::setString(std::string_view key, std::string_view value) {
 
 void Settings::flush() {
     m_impl->flush();
+}
+
+void Settings::checkpoint() {
+    m_impl->database.checkpoint();
+}
+
+SaveTrouble Settings::saveTrouble() const {
+    return m_impl->database.trouble();
 }
 
 bool Settings::hasUnflushedChanges() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/settings/SaveTrouble.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,11 +13,13 @@ class Log;
 
 // The stored settings: int, float and string values by key, kept in memory and written to an
 // SQLite database in one transaction per frame with a change (flush), at scene loads and at exit.
-// An absent key reads as 0, 0.0 or "". A set that does not change the stored value writes nothing.
+// An absent key reads as 0, 0.0 or "", and so does a key stored as another kind (with a warning
+// naming it). A set that does not change the stored value writes nothing.
 class Settings {
-public:
+  public:
     // Opens or creates the database. A database that cannot be read is kept aside under a new name
     // (never overwritten) and reported at error level; the game then starts from empty settings.
+    // One that can be read but not written is read, and nothing is saved in this session.
     Settings(std::filesystem::path databasePath, const Log& log);
     ~Settings(); // flushes
     Settings(const Settings&) = delete;
@@ -30,11 +34,16 @@ public:
     void setString(std::string_view key, std::string_view value);
 
     // Writes every change since the last flush in one transaction; nothing when there is none.
+    // A failed flush keeps every change for the next one.
     void flush();
+    // Folds the database's write-ahead log into it (scene loads, where a pause is not felt).
+    void checkpoint();
+    // Why saving does not work at the moment, for the notice the player sees.
+    SaveTrouble saveTrouble() const;
     bool hasUnflushedChanges() const;
     const std::filesystem::path& databasePath() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

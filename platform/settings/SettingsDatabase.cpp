@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <system_error>
 
 namespace toad {
@@ -18,6 +19,14 @@ constexpr const char* kCreateTable =
     "CHECK (kind IN ('int','float','string')), value NOT NULL)";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO settings(key, kind, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM settings";
+// Anything in the file besides the settings table and the index of its keys.
+constexpr const char* kCountForeign =
+    "SELECT count(*) FROM sqlite_master WHERE name NOT IN ('settings', 'sqlite_autoindex_settings_1')";
+constexpr const char* kCountOurs = "SELECT count(*) FROM sqlite_master WHERE name = 'settings'";
+
+// How long a write waits for a lock another program holds for a moment (a player's sqlite3 query)
+// before it fails and is tried again the next frame.
+constexpr int kBusyMilliseconds = 250;
 
 // The kind names, in the order of SettingValue's alternatives.
 constexpr std::array<std::string_view, 3> kKindNames = {"int", "float", "string"};
@@ -66,6 +75,38 @@ int bindValue(sqlite3_stmt* statement, int parameter, const SettingValue& value)
     return sqlite3_bind_text64(statement, parameter, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// Write failures that space freed by cutting the write-ahead log may mend at once.
+bool mayBeSpace(int code) {
+    return (code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR;
+}
+
+SaveTrouble troubleOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return SaveTrouble::DiskFull;
+    case SQLITE_READONLY:
+        return SaveTrouble::ReadOnly;
+    default:
+        return SaveTrouble::Failing;
+    }
+}
+
+// A file name as an SQLite URI, every byte that could mean something there escaped.
+std::string fileUri(const std::filesystem::path& path, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
 // Runs a statement that returns no rows and makes it ready for the next run.
 int stepOnce(sqlite3_stmt* statement) {
     const int code = sqlite3_step(statement);
@@ -85,17 +126,33 @@ void SettingsDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) c
 
 SettingsDatabase::SettingsDatabase(std::filesystem::path path, const Log& log)
     : m_path(std::move(path)), m_log(log) {
-    const std::optional<Fault> fault = open();
+    const std::optional<Fault> fault = open(Access::ReadWrite);
     if (!fault) {
         return;
     }
     closeLeavingFilesAsTheyAre();
     if (fault->damaged) {
         recoverFromDamage(*fault);
-    } else {
+    } else if (!openReadOnly(*fault)) {
+        m_trouble = SaveTrouble::Failing;
         m_log.error("Settings: cannot open " + m_path.string() + " (" + fault->what +
                     "); settings will not be saved in this session");
     }
+}
+
+bool SettingsDatabase::openReadOnly(const Fault& writeFault) {
+    // A read-only folder cannot hold the write-ahead log's files; a file left in write-ahead mode
+    // is then read as it stands, which is whole: a clean exit folds the log into it.
+    for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+        if (!open(access)) {
+            m_trouble = SaveTrouble::ReadOnly;
+            m_log.error("Settings: " + m_path.string() + " is read-only (" + writeFault.what +
+                        "); the saved progress is shown, but nothing will be saved in this session");
+            return true;
+        }
+        closeLeavingFilesAsTheyAre();
+    }
+    return false;
 }
 
 SettingsDatabase::~SettingsDatabase() = default;
@@ -105,22 +162,43 @@ std::vector<std::pair<std::string, SettingValue>> SettingsDatabase::takeLoadedRo
 }
 
 bool SettingsDatabase::write(std::span<const SettingRow> rows) {
-    if (!m_db) {
+    if (!m_db || m_trouble == SaveTrouble::ReadOnly) {
         return false;
     }
-    if (writeInTransaction(rows) != SQLITE_OK) {
-        const std::string what = sqlite3_errmsg(m_db.get());
-        if (!sqlite3_get_autocommit(m_db.get())) {
-            stepOnce(m_rollback.get());
-        }
-        reportWriteFailure(what);
+    int code = attemptWrite(rows);
+    if (mayBeSpace(code)) {
+        // The write-ahead log may be what fills the disk: folded into the file and cut, it frees
+        // its space for a second try.
+        checkpoint();
+        code = attemptWrite(rows);
+    }
+    if (code != SQLITE_OK) {
+        reportWriteFailure(code);
         return false;
     }
-    if (m_writeFailing) {
-        m_writeFailing = false;
+    if (m_trouble != SaveTrouble::None) {
+        m_trouble = SaveTrouble::None;
         m_log.info("Settings: saving to " + m_path.string() + " works again");
     }
     return true;
+}
+
+void SettingsDatabase::checkpoint() {
+    if (m_db && m_trouble != SaveTrouble::ReadOnly) {
+        // A reader holding the log for longer than the busy wait leaves it for the next checkpoint.
+        sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+}
+
+int SettingsDatabase::attemptWrite(std::span<const SettingRow> rows) {
+    const int code = writeInTransaction(rows);
+    if (code != SQLITE_OK) {
+        m_writeError = sqlite3_errmsg(m_db.get());
+        if (!sqlite3_get_autocommit(m_db.get())) {
+            stepOnce(m_rollback.get());
+        }
+    }
+    return code;
 }
 
 int SettingsDatabase::writeInTransaction(std::span<const SettingRow> rows) {
@@ -131,23 +209,31 @@ int SettingsDatabase::writeInTransaction(std::span<const SettingRow> rows) {
     return code == SQLITE_OK ? stepOnce(m_commit.get()) : code;
 }
 
-std::optional<SettingsDatabase::Fault> SettingsDatabase::open() {
+std::optional<SettingsDatabase::Fault> SettingsDatabase::open(Access access) {
     sqlite3* db = nullptr;
-    const int code =
-        sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::string name = access == Access::Immutable ? fileUri(m_path, "immutable=1") : m_path.string();
+    const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                  : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     m_db.reset(db);
     if (code != SQLITE_OK) {
         return faultOf(code);
     }
-    // Integrity first: it only reads, so a damaged file is still untouched when it is moved aside.
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    // The checks only read, so a damaged or foreign file is still untouched when it is moved aside.
     if (auto fault = checkIntegrity()) {
         return fault;
     }
-    if (auto fault = configure()) {
+    if (auto fault = checkSchema()) {
         return fault;
     }
-    if (auto fault = prepareStatements()) {
-        return fault;
+    if (access == Access::ReadWrite) {
+        if (auto fault = configure()) {
+            return fault;
+        }
+        if (auto fault = prepareStatements()) {
+            return fault;
+        }
     }
     return loadRows();
 }
@@ -176,7 +262,33 @@ std::optional<SettingsDatabase::Fault> SettingsDatabase::configure() {
     if (auto fault = exec(kCreateTable)) {
         return fault;
     }
+    // Checkpoints run at scene loads instead of during a frame they would stall.
+    sqlite3_wal_autocheckpoint(m_db.get(), 0);
     return fresh ? exec("PRAGMA synchronous=NORMAL") : std::nullopt;
+}
+
+std::optional<SettingsDatabase::Fault> SettingsDatabase::checkSchema() {
+    std::string foreign, ours;
+    if (auto fault = queryText(kCountForeign, foreign)) {
+        return fault;
+    }
+    if (foreign != "0") {
+        return Fault{true, "it holds another program's tables"};
+    }
+    if (auto fault = queryText(kCountOurs, ours)) {
+        return fault;
+    }
+    if (ours == "0") {
+        return std::nullopt; // a new, empty file
+    }
+    // Our table's name with other columns: the statements the settings need do not compile.
+    for (const char* sql : {kUpsert, kSelectAll}) {
+        Statement statement;
+        if (const int code = prepare(sql, statement); code != SQLITE_OK) {
+            return faultOf(code);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<SettingsDatabase::Fault> SettingsDatabase::checkIntegrity() {
@@ -282,13 +394,15 @@ void SettingsDatabase::recoverFromDamage(const Fault& fault) {
     std::string moveError;
     const std::optional<std::filesystem::path> keptAs = moveAside(moveError);
     if (!keptAs) {
+        m_trouble = SaveTrouble::Failing;
         m_log.error(cannotRead + " nor move it aside (" + moveError +
                     "); settings will not be saved in this session");
         return;
     }
     m_log.error(cannotRead + "; kept it as " + keptAs->string() + " and started from empty settings");
-    if (const std::optional<Fault> again = open()) {
+    if (const std::optional<Fault> again = open(Access::ReadWrite)) {
         closeLeavingFilesAsTheyAre();
+        m_trouble = SaveTrouble::Failing;
         m_log.error("Settings: cannot create a new " + m_path.string() + " (" + again->what +
                     "); settings will not be saved in this session");
     }
@@ -324,11 +438,13 @@ std::optional<std::filesystem::path> SettingsDatabase::moveAside(std::string& er
     return target;
 }
 
-void SettingsDatabase::reportWriteFailure(const std::string& what) {
-    // The changes stay pending and the next flush tries again; one line per run of failures.
-    if (!m_writeFailing) {
-        m_writeFailing = true;
-        m_log.error("Settings: cannot save to " + m_path.string() + " (" + what + "); will retry");
+void SettingsDatabase::reportWriteFailure(int code) {
+    // The changes stay pending and the next flush tries again; one line per kind of failure.
+    const SaveTrouble trouble = troubleOf(code);
+    if (trouble != m_trouble) {
+        m_trouble = trouble;
+        m_log.error("Settings: cannot save to " + m_path.string() + " (" + m_writeError +
+                    "); the changes are kept and tried again");
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/settings/SaveTrouble.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,7 +30,12 @@ struct SettingRow {
 
 // The SQLite file behind the stored settings. It reads every row once when it opens and then only
 // writes batches of rows, each batch in one transaction. A file that is not a readable settings
-// database is moved aside under a new name, never overwritten, and a fresh database takes its place.
+// database (damaged, or another program's) is moved aside untouched under a new name, never
+// overwritten, and a fresh database takes its place. A file that can be read but not written (a
+// read-only folder) is read, and nothing is written to it.
+//
+// The write-ahead log is folded into the file only when asked (checkpoint(), at scene loads, where
+// a pause is not felt) and after a failed write, whose space it may be holding.
 class SettingsDatabase {
   public:
     SettingsDatabase(std::filesystem::path path, const Log& log);
@@ -40,7 +47,10 @@ class SettingsDatabase {
     std::vector<std::pair<std::string, SettingValue>> takeLoadedRows();
     // Stores the rows in one transaction. False when that failed: then none of them is stored.
     bool write(std::span<const SettingRow> rows);
+    // Folds the write-ahead log into the file and cuts the log to nothing.
+    void checkpoint();
     const std::filesystem::path& path() const { return m_path; }
+    SaveTrouble trouble() const { return m_trouble; }
 
   private:
     struct Fault {
@@ -55,28 +65,34 @@ class SettingsDatabase {
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    std::optional<Fault> open();
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+
+    std::optional<Fault> open(Access access);
+    bool openReadOnly(const Fault& writeFault);
     std::optional<Fault> configure();
     std::optional<Fault> checkIntegrity();
+    std::optional<Fault> checkSchema();
     std::optional<Fault> prepareStatements();
     std::optional<Fault> loadRows();
     std::optional<Fault> faultOf(int code) const;
     std::optional<Fault> exec(const char* sql);
     std::optional<Fault> queryText(const char* sql, std::string& text);
     int prepare(const char* sql, Statement& statement);
+    int attemptWrite(std::span<const SettingRow> rows);
     int writeInTransaction(std::span<const SettingRow> rows);
     int insert(const SettingRow& row);
     void closeLeavingFilesAsTheyAre();
     void recoverFromDamage(const Fault& fault);
     std::optional<std::filesystem::path> moveAside(std::string& error) const;
-    void reportWriteFailure(const std::string& what);
+    void reportWriteFailure(int code);
 
     std::filesystem::path m_path;
     const Log& m_log;
     std::unique_ptr<sqlite3, ConnectionCloser> m_db;
     Statement m_begin, m_commit, m_rollback, m_upsert;
     std::vector<std::pair<std::string, SettingValue>> m_loaded;
-    bool m_writeFailing = false;
+    std::string m_writeError;
+    SaveTrouble m_trouble = SaveTrouble::None;
 };
 
 } // namespace toad

@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include "platform/log/Log.h"
+#include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <thread>
 
 namespace toad {
 namespace {
@@ -129,7 +131,17 @@ TEST_F(SettingsTest, AbsentKeysAndOtherKindsReadAsTheAbsentValueBeforeAndAfterRe
     }
     const Settings reopened(databasePath(), m_log);
     expectReads(reopened);
-    EXPECT_TRUE(m_lines.empty());
+    // A read of the wrong kind names its key, once per key and session.
+    EXPECT_TRUE(linesAt(LogLevel::Error).empty());
+    const std::vector<std::string> warnings = linesAt(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 6u);
+    EXPECT_NE(warnings[0].find("\"count\" is stored as an int, not as a float; it reads as the default"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("\"name\" is stored as a string, not as an int"), std::string::npos)
+        << warnings[1];
+    EXPECT_NE(warnings[2].find("\"volume\" is stored as a float, not as an int"), std::string::npos)
+        << warnings[2];
 }
 
 TEST_F(SettingsTest, ValuesComeBackExactlyAfterReopening) {
@@ -297,6 +309,13 @@ const DamagedFile kDamagedFiles[] = {
          sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
      },
      "no column named key", true},
+    {"another program's database, in the rollback journal mode",
+     [](const fs::path& file, const Log&) {
+         RawConnection raw(file);
+         raw.exec("CREATE TABLE scores(player TEXT, points INTEGER)");
+         raw.exec("INSERT INTO scores VALUES ('Da', 12)");
+     },
+     "another program's tables", false},
 };
 
 TEST_F(SettingsTest, AnUnreadableFileIsKeptAsideAndTheGameStartsFromEmptySettings) {
@@ -357,6 +376,136 @@ TEST_F(SettingsTest, AFileThatCannotBeOpenedIsLeftWhereItIsAndTheGameRunsOnUnsav
     EXPECT_TRUE(settings.hasUnflushedChanges());
     EXPECT_TRUE(fs::is_directory(databasePath()));
     EXPECT_FALSE(fs::exists(m_folder / "settings.db.damaged-1"));
+}
+
+TEST_F(SettingsTest, AFullDiskFailsOnlyTheFramesWithNoSpaceAndLosesNoChange) {
+    testing::SmallDisk disk;
+    {
+        Settings settings(databasePath(), m_log);
+        settings.setInt("coins", 0);
+        settings.flush();
+        settings.checkpoint();
+        // Room for a few frames' worth of log, as on a nearly full disk: the log must be cut and
+        // used again, or every later save fails.
+        disk.setCapacity(disk.used() + 40 * 1024);
+        for (int coins = 1; coins <= 600; ++coins) {
+            settings.setInt("coins", coins);
+            settings.flush();
+            ASSERT_FALSE(settings.hasUnflushedChanges()) << "the save of " << coins << " coins failed";
+        }
+        EXPECT_EQ(settings.saveTrouble(), SaveTrouble::None);
+
+        // Now nothing fits at all: the changes wait, the trouble shows, and they land once there is space.
+        settings.checkpoint();
+        disk.setCapacity(disk.used());
+        settings.setInt("coins", 601);
+        settings.setString("city", "Lork");
+        settings.flush();
+        settings.flush();
+        EXPECT_TRUE(settings.hasUnflushedChanges());
+        EXPECT_EQ(settings.saveTrouble(), SaveTrouble::DiskFull);
+        ASSERT_EQ(linesAt(LogLevel::Error).size(), 1u);
+        EXPECT_NE(linesAt(LogLevel::Error)[0].find("the changes are kept and tried again"),
+                  std::string::npos);
+        disk.setCapacity(disk.used() + 40 * 1024);
+        settings.flush();
+        EXPECT_FALSE(settings.hasUnflushedChanges());
+        EXPECT_EQ(settings.saveTrouble(), SaveTrouble::None);
+    }
+    RawConnection stored(databasePath());
+    EXPECT_EQ(stored.text("SELECT value FROM settings WHERE key = 'coins'"), "601");
+    EXPECT_EQ(stored.text("SELECT value FROM settings WHERE key = 'city'"), "Lork");
+}
+
+TEST_F(SettingsTest, AWriteWaitsOutAnotherProgramsShortHoldOnTheFile) {
+    Settings settings(databasePath(), m_log);
+    settings.setInt("coins", 1);
+    settings.flush();
+    RawConnection other(databasePath());
+    other.exec("BEGIN IMMEDIATE");
+    std::atomic<bool> flushing = false;
+    std::thread releaser([&] {
+        while (!flushing) {
+            std::this_thread::yield();
+        }
+        // Held a moment longer than the flush takes to reach the lock, far less than it waits.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        other.exec("COMMIT");
+    });
+    settings.setInt("coins", 2);
+    flushing = true;
+    settings.flush();
+    releaser.join();
+    EXPECT_FALSE(settings.hasUnflushedChanges());
+    EXPECT_TRUE(linesAt(LogLevel::Error).empty());
+}
+
+// Runs `body` in a child process that cannot write where its user may not: as root, it turns into
+// the unprivileged user "nobody" first. Returns what the child printed to the pipe.
+std::string runUnprivileged(const std::function<std::string()>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return "no pipe";
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        const std::string out = body();
+        const bool written = ::write(pipeFds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char chunk[512];
+    for (ssize_t got; (got = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;) {
+        out.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out
+                                                         : "the child failed: " + std::to_string(status);
+}
+
+TEST_F(SettingsTest, AReadOnlyFolderShowsTheSavedProgressAndWritesNothing) {
+    const fs::path folder = m_folder / "saves";
+    fs::create_directory(folder);
+    {
+        Settings settings(folder / "settings.db", m_log);
+        settings.setInt("coins", 1010);
+        settings.setString("city", "Lork");
+    }
+    const std::string bytes = readBytes(folder / "settings.db");
+    fs::permissions(m_folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string seen = runUnprivileged([&] {
+        std::string lines;
+        Log log;
+        log.setSink([&](LogLevel level, const std::string& line) {
+            lines += (level == LogLevel::Error ? "error: " : "other: ") + line + "\n";
+        });
+        Settings settings(folder / "settings.db", log);
+        const std::string read = std::to_string(settings.getInt("coins")) + " " + settings.getString("city");
+        settings.setInt("coins", 1020);
+        settings.flush();
+        settings.flush();
+        const bool readOnly = settings.saveTrouble() == SaveTrouble::ReadOnly;
+        return read + (readOnly ? " read-only\n" : " writable\n") + lines;
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(seen.substr(0, seen.find('\n')), "1010 Lork read-only") << seen;
+    EXPECT_NE(seen.find("error: Settings: " + (folder / "settings.db").string() + " is read-only ("),
+              std::string::npos)
+        << seen;
+    EXPECT_NE(seen.find("nothing will be saved in this session"), std::string::npos) << seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 2) << "one line, not one per flush:\n" << seen;
+    EXPECT_EQ(readBytes(folder / "settings.db"), bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // The crash test's writer stores, per frame, a frame counter under several kinds and one of
