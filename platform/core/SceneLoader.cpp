@@ -80,7 +80,7 @@ std::optional<json> parseSceneText(std::string_view text, const std::string& fil
     }
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) { // a syntax fault, or a number beyond a double (1e400)
         errors.push_back(fileLabel + ": not valid JSON: " + e.what());
         return std::nullopt;
     }
