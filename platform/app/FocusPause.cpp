@@ -1,5 +1,7 @@
 #include "platform/app/FocusPause.h"
 
+#include "platform/settings/Settings.h"
+
 namespace toad {
 
 void FocusPause::windowAway() {
@@ -23,6 +25,11 @@ bool FocusPause::pressed() {
         return true;
     }
     return false;
+}
+
+const char* FocusPause::notice(const Settings& settings) {
+    constexpr int kRussian = 1;
+    return settings.getInt("Language") == kRussian ? "Пауза" : kNotice;
 }
 
 } // namespace toad

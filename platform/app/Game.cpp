@@ -108,8 +108,8 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
     }
 }
 
-void showPause(Renderer& renderer, const FocusPause& pause) {
-    renderer.setNotice(pause.paused() ? FocusPause::kNotice : "");
+void showPause(Renderer& renderer, const FocusPause& pause, const Settings& settings) {
+    renderer.setNotice(pause.paused() ? FocusPause::notice(settings) : "");
 }
 
 // The screenshot and the scene dump asked for; `renderer` is null only when no screenshot is.
@@ -153,7 +153,7 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
             pause.frameStepped();
         }
         if (frame + 1 == *c.frames && renderer) {
-            showPause(*renderer, pause);
+            showPause(*renderer, pause, engine.settings());
             renderer->render(engine.scene());
         }
     }
@@ -218,7 +218,7 @@ class WindowLoop {
             m_engine.frame(m_options.fixedStep ? m_options.dt : real);
             m_pause.frameStepped();
         }
-        showPause(m_renderer, m_pause);
+        showPause(m_renderer, m_pause, m_engine.settings());
         m_renderer.draw(m_engine.scene());
         ++m_frame;
         if (m_options.frames && m_frame >= *m_options.frames) {
