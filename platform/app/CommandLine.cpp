@@ -1,5 +1,8 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/app/InputScript.h"
+#include "platform/log/Printable.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -27,7 +30,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         const std::string& flag = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
+                error = printable(flag) + " needs a value";
                 return false;
             }
             out = args[++i];
@@ -45,8 +48,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(v)) {
                 return std::nullopt;
             }
-            if (!parseNumber(v, n) || n < 0) {
-                error = "--frames takes a whole number of frames, not '" + v + "'";
+            if (!parseNumber(v, n) || n < 0 || n > InputScript::kFrameLimit) {
+                error = "--frames takes a whole number of frames from 0 to " +
+                        std::to_string(InputScript::kFrameLimit) + ", not '" + printable(v) + "'";
                 return std::nullopt;
             }
             c.frames = n;
@@ -56,7 +60,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             float dt = 0;
             if (!parseNumber(v, dt) || !std::isfinite(dt) || dt <= 0) {
-                error = "--dt takes a positive number of seconds, not '" + v + "'";
+                error = "--dt takes a positive number of seconds, not '" + printable(v) + "'";
                 return std::nullopt;
             }
             c.dt = dt;
@@ -66,7 +70,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             if (!parseNumber(v, c.seed)) {
-                error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+                error = "--seed takes a whole number from 0 to 4294967295, not '" + printable(v) + "'";
                 return std::nullopt;
             }
         } else if (flag == "--scene") {
@@ -87,12 +91,17 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
              : flag == "--screenshot" ? c.screenshot
                                       : c.dumpScene) = v;
         } else {
-            error = "unknown flag '" + flag + "'";
+            error = "unknown flag '" + printable(flag) + "'";
             return std::nullopt;
         }
     }
     if (c.headless && !c.frames) {
         error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    // A window without a frame count runs until it is closed and keeps no picture or dump.
+    if (!c.frames && (!c.screenshot.empty() || !c.dumpScene.empty())) {
+        error = "--screenshot and --dump-scene need --frames N: the frame they keep";
         return std::nullopt;
     }
     return c;

@@ -9,7 +9,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneDump.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/DataFolderLock.h"
+#include "platform/log/Printable.h"
 #include "platform/render/Renderer.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/Scrollbar.h"
@@ -26,8 +29,24 @@ namespace {
 
 constexpr int kMousePointer = -1;
 
+// Writes a message to standard error, line by line, with any control byte of the names and paths it
+// quotes escaped.
+void report(const std::string& message) {
+    std::size_t start = 0;
+    const char* lead = "toad: ";
+    for (;;) {
+        const std::size_t end = message.find('\n', start);
+        std::fprintf(stderr, "%s%s\n", lead, printable(message.substr(start, end - start)).c_str());
+        if (end == std::string::npos) {
+            return;
+        }
+        start = end + 1;
+        lead = "";
+    }
+}
+
 int fail(const std::string& message, bool showUsage = false) {
-    std::fprintf(stderr, "toad: %s\n", message.c_str());
+    report(message);
     if (showUsage) {
         std::fprintf(stderr, "%s\n", CommandLine::usage());
     }
@@ -99,7 +118,7 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
             Object* target = engine.scene().findByName(e.target);
             if (target == nullptr || !target->activeInHierarchy() || !pressControl(*target, e)) {
                 engine.log().warning("input file, frame " + std::to_string(frame) +
-                                     ": no active control named '" + e.target + "'");
+                                     ": no active control named '" + printable(e.target) + "'");
             }
             break;
         }
@@ -108,8 +127,10 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
     }
 }
 
-void showPause(Renderer& renderer, const FocusPause& pause, const Settings& settings) {
-    renderer.setNotice(pause.paused() ? FocusPause::notice(settings) : "");
+// The pause, and while progress cannot be saved the player is told so on screen, not only in the log.
+void showNotices(Engine& engine, Renderer& renderer, const FocusPause& pause) {
+    renderer.setNotice(pause.paused() ? FocusPause::notice(engine.settings()) : "");
+    renderer.setSaveNotice(std::string(noticeFor(engine.settings().saveTrouble())));
 }
 
 // The screenshot and the scene dump asked for; `renderer` is null only when no screenshot is.
@@ -117,15 +138,13 @@ bool writeOutputs(Engine& engine, Renderer* renderer, const CommandLine& c) {
     bool ok = true;
     std::string error;
     if (!c.screenshot.empty() && !renderer->screenshot(c.screenshot, error)) {
-        std::fprintf(stderr, "toad: %s: cannot write the screenshot: %s\n", c.screenshot.string().c_str(),
-                     error.c_str());
+        report(c.screenshot.string() + ": cannot write the screenshot: " + error);
         ok = false;
     }
     if (!c.dumpScene.empty()) {
         const std::string dump = dumpScene(engine.scene(), engine.time().frame, engine.time().sinceLoad);
         if (!writeFileAtomically(c.dumpScene, dump, error)) {
-            std::fprintf(stderr, "toad: %s: cannot write the scene dump: %s\n", c.dumpScene.string().c_str(),
-                         error.c_str());
+            report(c.dumpScene.string() + ": cannot write the scene dump: " + error);
             ok = false;
         }
     }
@@ -153,11 +172,12 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
             pause.frameStepped();
         }
         if (frame + 1 == *c.frames && renderer) {
-            showPause(*renderer, pause, engine.settings());
+            showNotices(engine, *renderer, pause);
             renderer->render(engine.scene());
         }
     }
     if (*c.frames == 0 && renderer) {
+        showNotices(engine, *renderer, pause);
         renderer->render(engine.scene());
     }
     const bool written = writeOutputs(engine, renderer.get(), c);
@@ -218,7 +238,7 @@ class WindowLoop {
             m_engine.frame(m_options.fixedStep ? m_options.dt : real);
             m_pause.frameStepped();
         }
-        showPause(m_renderer, m_pause, m_engine.settings());
+        showNotices(m_engine, m_renderer, m_pause);
         m_renderer.draw(m_engine.scene());
         ++m_frame;
         if (m_options.frames && m_frame >= *m_options.frames) {
@@ -230,12 +250,13 @@ class WindowLoop {
 
     int finish() {
         m_pointers.cancelAll();
+        bool written = true;
         if (m_options.frames) {
-            writeOutputs(m_engine, &m_renderer, m_options);
+            written = writeOutputs(m_engine, &m_renderer, m_options);
             m_renderer.present();
         }
         m_engine.flush();
-        return 0;
+        return written ? 0 : 1;
     }
 
     // Pointers held when the window went away are let go without a click.
@@ -383,6 +404,37 @@ int runWindow(std::unique_ptr<Engine> engine, const CommandLine& c, const InputS
     return loop->run();
 }
 
+// A screenshot or dump may only replace a regular file or take a new name: checked before the run,
+// so that a wrong path costs no time, and again when the file is written.
+std::optional<std::string> refusedOutput(const CommandLine& c) {
+    for (const auto& [flag, path] :
+         {std::pair{"--screenshot", &c.screenshot}, std::pair{"--dump-scene", &c.dumpScene}}) {
+        if (path->empty()) {
+            continue;
+        }
+        if (const std::optional<std::string> why = whyNotReplaceable(*path)) {
+            return std::string(flag) + " " + path->string() + ": will not write there: " + *why;
+        }
+    }
+    return std::nullopt;
+}
+
+// The data folder, made when missing and locked for as long as the game runs: a second game on the
+// same folder is refused before it has written anything.
+std::optional<DataFolderLock> lockDataFolder(std::filesystem::path& folder, std::string& error) {
+    if (folder.empty()) {
+        folder = DataFolder::defaultRoot();
+    }
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) {
+        error = "cannot make the data folder " + folder.string() + ": " + code.message();
+        return std::nullopt;
+    }
+    DataFolderLock::Refusal refusal{};
+    return DataFolderLock::take(folder, refusal, error);
+}
+
 } // namespace
 
 int runGame(const std::vector<std::string>& args) {
@@ -403,6 +455,14 @@ int runGame(const std::vector<std::string>& args) {
         }
         script = std::move(*loaded);
     }
+    if (const auto refused = refusedOutput(*options)) {
+        return fail(*refused);
+    }
+    std::filesystem::path dataDir = options->dataDir;
+    std::optional<DataFolderLock> lock = lockDataFolder(dataDir, error);
+    if (!lock) {
+        return fail(error);
+    }
     if (!options->headless && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return fail(std::string("cannot start the display: ") + SDL_GetError() +
                     " (use --headless --frames N without a display)");
@@ -410,7 +470,8 @@ int runGame(const std::vector<std::string>& args) {
     int code = 0;
     {
         EngineOptions engineOptions;
-        engineOptions.dataDir = options->dataDir;
+        engineOptions.dataDir = dataDir;
+        engineOptions.dataFolderLock = std::move(lock);
         engineOptions.seed = options->seed;
         engineOptions.developer = options->developer;
         engineOptions.webLinks = options->headless ? WebLinks::Mode::LogOnly : WebLinks::Mode::Open;

@@ -2,6 +2,7 @@
 
 #include "platform/files/DataFolder.h"
 #include "platform/input/Input.h"
+#include "platform/log/Printable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -58,13 +59,16 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         const std::string where = fileLabel + ":" + std::to_string(number) + ": ";
         long long frame = -1;
         const auto [end, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
-        if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0) {
-            error = where + "the line must start with a frame number, not '" + frameText + "'";
+        if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0 ||
+            frame > kFrameLimit) {
+            error = where + "the line must start with a frame number from 0 to " +
+                    std::to_string(kFrameLimit) + ", not '" + printable(frameText) + "'";
             return std::nullopt;
         }
         const bool placed = verb == "press" || verb == "tap";
         if (subject.empty() || !extra.empty() || (!place.empty() && !placed)) {
-            error = where + "expected 'FRAME VERB NAME' (or 'FRAME press NAME AT'), got '" + line + "'";
+            error = where + "expected 'FRAME VERB NAME' (or 'FRAME press NAME AT'), got '" + printable(line) +
+                    "'";
             return std::nullopt;
         }
         float at = 0.5f;
@@ -73,15 +77,15 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                 std::from_chars(place.data(), place.data() + place.size(), at);
             if (placeError != std::errc() || placeEnd != place.data() + place.size() ||
                 !(at >= 0 && at <= 1)) {
-                error =
-                    where + "the place across the control must be a number from 0 to 1, not '" + place + "'";
+                error = where + "the place across the control must be a number from 0 to 1, not '" +
+                        printable(place) + "'";
                 return std::nullopt;
             }
         }
         if (verb == "down" || verb == "up") {
             const int key = Input::keyFromName(subject);
             if (key < 0) {
-                error = where + "unknown key '" + subject + "'";
+                error = where + "unknown key '" + printable(subject) + "'";
                 return std::nullopt;
             }
             script.m_events.push_back(
@@ -100,10 +104,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                  -1,
                  {}});
         } else if (verb == "window") {
-            error = where + "the window goes 'away' or comes 'back', not '" + subject + "'";
+            error = where + "the window goes 'away' or comes 'back', not '" + printable(subject) + "'";
             return std::nullopt;
         } else {
-            error = where + "unknown event '" + verb + "' (down, up, press, release, tap or window)";
+            error =
+                where + "unknown event '" + printable(verb) + "' (down, up, press, release, tap or window)";
             return std::nullopt;
         }
     }

@@ -16,7 +16,8 @@ namespace toad {
 // value. A button takes the press wherever it lands.
 // "window away" and "window back" play the window losing and regaining focus.
 // Empty lines and lines starting with '#' are skipped. A tap presses in its frame and releases
-// in the next one.
+// in the next one. Frames run from 0 to kFrameLimit. Error messages quote the file's text with its
+// control bytes escaped.
 struct InputEvent {
     enum class Kind { KeyDown, KeyUp, Press, Release, WindowAway, WindowBack };
     long long frame = 0;
@@ -28,6 +29,10 @@ struct InputEvent {
 
 class InputScript {
   public:
+    // The last frame an event may name (at 60 frames a second, more than six months of play): a
+    // tap's release falls on the frame after, and every frame number stays far from overflow.
+    static constexpr long long kFrameLimit = 1'000'000'000;
+
     static std::optional<InputScript> parse(const std::string& text, const std::string& fileLabel,
                                             std::string& error);
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);

@@ -29,7 +29,7 @@ std::uint32_t chooseSeed(std::uint32_t given) {
 } // namespace
 
 Engine::Engine(EngineOptions options)
-    : m_dataFolder(chooseDataDir(options.dataDir)),
+    : m_dataFolderLock(std::move(options.dataFolderLock)), m_dataFolder(chooseDataDir(options.dataDir)),
       m_files(options.gameDir.empty() ? GameFiles::besideExecutable() : GameFiles(options.gameDir)),
       m_scenesDir(options.scenesDir.empty() ? m_files.scenes() : options.scenesDir),
       m_random(chooseSeed(options.seed)), m_developer(options.developer),

@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/DataFolderLock.h"
 #include "platform/files/GameFiles.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -25,7 +26,9 @@ class Scene;
 class Settings;
 
 struct EngineOptions {
-    std::filesystem::path dataDir;              // empty: the platform's per-user folder
+    std::filesystem::path dataDir; // empty: the platform's per-user folder
+    // The game's hold on dataDir, kept for as long as the engine lives (tests and tools take none).
+    std::optional<DataFolderLock> dataFolderLock;
     std::filesystem::path gameDir;              // empty: the game's files beside the executable
     std::filesystem::path scenesDir;            // empty: the scenes of the game's files
     std::uint32_t seed = 0;                     // 0: a seed from the device
@@ -94,6 +97,7 @@ class Engine {
                       std::string* error);
     void runPhysicsSteps();
 
+    std::optional<DataFolderLock> m_dataFolderLock; // first in, last out: held until all is written
     Log m_log;
     DataFolder m_dataFolder;
     GameFiles m_files;

@@ -149,7 +149,42 @@ void DataFolder::reportWriteFailures(const Log& log) const {
     }
 }
 
+std::optional<std::string> whyNotReplaceable(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::file_status status = fs::status(path, code);
+    if (status.type() == fs::file_type::not_found) {
+        const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+        if (!fs::is_directory(folder, code)) {
+            return "there is no folder " + folder.string();
+        }
+        return std::nullopt;
+    }
+    if (code) {
+        return code.message();
+    }
+    switch (status.type()) {
+    case fs::file_type::regular:
+        return std::nullopt;
+    case fs::file_type::directory:
+        return "it is a folder";
+    case fs::file_type::character:
+    case fs::file_type::block:
+        return "it is a device";
+    case fs::file_type::fifo:
+        return "it is a pipe";
+    case fs::file_type::socket:
+        return "it is a socket";
+    default:
+        return "it is not a regular file";
+    }
+}
+
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    if (const std::optional<std::string> why = whyNotReplaceable(path)) {
+        error = "will not write over " + path.string() + ": " + *why;
+        return false;
+    }
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();

@@ -54,8 +54,14 @@ class DataFolder {
 
 // Writes `bytes` to `path` so that the file is either the old one or the new one, whole:
 // a uniquely named temporary file in the same folder, fsync, rename over, folder fsync.
-// Returns false with `error` set when the write failed; the old file is then untouched.
+// Returns false with `error` set when the write failed; the old file is then untouched, and no
+// temporary file is left. Only a regular file or a new name is written over (see below).
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// Why a write may not replace `path`, if it may not: it names something other than a regular file
+// (a folder, a device, a pipe), which a rename would put a file in place of, or its folder is
+// missing. A link is judged by what it leads to.
+std::optional<std::string> whyNotReplaceable(const std::filesystem::path& path);
 
 // Reads a whole file. Empty optional when it cannot be opened; `error` says why.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& error);

@@ -46,7 +46,7 @@ LoadedLibraries load() {
     const SharedLibrary& font = *loaded.font;
     DrawingLibraries& f = loaded.functions;
     loaded.ok = image.bind(f.ImageInit, "IMG_Init", e) && image.bind(f.LoadTexture, "IMG_LoadTexture", e) &&
-                image.bind(f.SavePNG, "IMG_SavePNG", e) && font.bind(f.FontInit, "TTF_Init", e) &&
+                image.bind(f.SavePNG_RW, "IMG_SavePNG_RW", e) && font.bind(f.FontInit, "TTF_Init", e) &&
                 font.bind(f.FontQuit, "TTF_Quit", e) && font.bind(f.OpenFont, "TTF_OpenFont", e) &&
                 font.bind(f.CloseFont, "TTF_CloseFont", e) &&
                 font.bind(f.SetFontWrappedAlign, "TTF_SetFontWrappedAlign", e) &&

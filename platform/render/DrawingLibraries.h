@@ -14,7 +14,7 @@ namespace toad {
 struct DrawingLibraries {
     decltype(&IMG_Init) ImageInit;
     decltype(&IMG_LoadTexture) LoadTexture;
-    decltype(&IMG_SavePNG) SavePNG;
+    decltype(&IMG_SavePNG_RW) SavePNG_RW;
     decltype(&TTF_Init) FontInit;
     decltype(&TTF_Quit) FontQuit;
     decltype(&TTF_OpenFont) OpenFont;

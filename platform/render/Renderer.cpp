@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
+#include "platform/files/DataFolder.h"
 #include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
@@ -14,11 +15,67 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace toad {
 
 namespace {
+
+// A PNG encoded into memory: the file is then written whole or not at all, never cut off by a full
+// disk halfway through the encoder's writes.
+class MemoryStream {
+  public:
+    MemoryStream() : m_ops(SDL_AllocRW()) {
+        if (m_ops != nullptr) {
+            m_ops->type = SDL_RWOPS_UNKNOWN;
+            m_ops->hidden.unknown.data1 = this;
+            m_ops->size = [](SDL_RWops* ops) { return static_cast<Sint64>(of(ops).m_bytes.size()); };
+            m_ops->seek = [](SDL_RWops* ops, Sint64 offset, int whence) {
+                return of(ops).seek(offset, whence);
+            };
+            m_ops->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+            m_ops->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) {
+                return of(ops).write(data, size, count);
+            };
+            m_ops->close = [](SDL_RWops*) { return 0; };
+        }
+    }
+    ~MemoryStream() { SDL_FreeRW(m_ops); }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    SDL_RWops* ops() const { return m_ops; }
+    const std::string& bytes() const { return m_bytes; }
+
+  private:
+    static MemoryStream& of(SDL_RWops* ops) { return *static_cast<MemoryStream*>(ops->hidden.unknown.data1); }
+
+    Sint64 seek(Sint64 offset, int whence) {
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(m_at)
+                                                    : static_cast<Sint64>(m_bytes.size());
+        if (base + offset < 0) {
+            return -1;
+        }
+        m_at = static_cast<std::size_t>(base + offset);
+        return static_cast<Sint64>(m_at);
+    }
+
+    size_t write(const void* data, size_t size, size_t count) {
+        const std::size_t length = size * count;
+        if (m_bytes.size() < m_at + length) {
+            m_bytes.resize(m_at + length);
+        }
+        std::memcpy(m_bytes.data() + m_at, data, length);
+        m_at += length;
+        return count;
+    }
+
+    SDL_RWops* m_ops;
+    std::string m_bytes;
+    std::size_t m_at = 0;
+};
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
@@ -242,6 +299,7 @@ void Renderer::draw(Scene& scene) {
     Camera* camera = Camera::current(scene);
     collect(scene, camera, box);
     addNotice();
+    addSaveNotice();
 
     const Letterbox::Viewport& v = box.viewport();
     const SDL_Rect viewport{v.x, v.y, v.w, v.h};
@@ -280,6 +338,22 @@ void Renderer::addNotice() {
     style.color = {1, 1, 1, 1};
     style.align = TextAlign::Centre;
     m_list.addCanvasText(canvas, m_notice, style, 1);
+}
+
+void Renderer::addSaveNotice() {
+    if (m_saveNotice.empty()) {
+        return;
+    }
+    // Over every canvas of the scene, a dark band along the foot of the screen.
+    constexpr Rect kBand{0, 0, Letterbox::kCanvasWidth, 40};
+    TextStyle style;
+    style.fontSize = 22;
+    style.color = {1.0f, 0.92f, 0.6f, 1.0f};
+    style.align = TextAlign::Centre;
+    m_list.setCanvasOrder(std::numeric_limits<int>::max());
+    m_list.setCanvasClip(false, {});
+    m_list.addCanvasRect(kBand, {0.1f, 0.05f, 0.02f, 0.8f});
+    m_list.addCanvasText(kBand, m_saveNotice, style, 1.0f, m_saveNoticeCache);
 }
 
 void Renderer::collect(Scene& scene, Camera* camera, const Letterbox& box) {
@@ -542,12 +616,14 @@ bool Renderer::screenshot(const std::filesystem::path& path, std::string& error)
         }
         frame = copy;
     }
-    const bool saved = drawing().SavePNG(frame, path.string().c_str()) == 0;
-    if (!saved) {
-        error = "cannot write the screenshot " + path.string() + ": " + IMG_GetError();
-    }
+    MemoryStream png;
+    const bool encoded = png.ops() != nullptr && drawing().SavePNG_RW(frame, png.ops(), 0) == 0;
     SDL_FreeSurface(copy);
-    return saved;
+    if (!encoded) {
+        error = "cannot encode the screenshot " + path.string() + ": " + IMG_GetError();
+        return false;
+    }
+    return writeFileAtomically(path, png.bytes(), error);
 }
 
 } // namespace toad

@@ -54,8 +54,11 @@ class Renderer {
     void present();
     // A notice drawn over everything, on a dimmed frame ("Paused"); empty for none.
     void setNotice(std::string notice) { m_notice = std::move(notice); }
-    // Writes the last frame drawn as PNG.
+    // Writes the last frame drawn as PNG, whole or not at all (see writeFileAtomically).
     bool screenshot(const std::filesystem::path& path, std::string& error) const;
+    // A line at the foot of the screen, over everything, until it is set empty: the word to the
+    // player while progress cannot be saved.
+    void setSaveNotice(std::string text) { m_saveNotice = std::move(text); }
 
     // The window, or null when headless.
     SDL_Window* window() const { return m_window; }
@@ -82,6 +85,7 @@ class Renderer {
     bool prepare(const std::vector<DrawItem>& items, bool world, const Letterbox& box);
     bool isPlainRect(const DrawItem& item) const;
     void addNotice();
+    void addSaveNotice();
     SDL_Texture* pictureOf(const DrawItem& item) const;
     SDL_FRect prepareRect(const DrawItem& item, bool world);
     void hideCoveredTriangles(const DrawItem& item);
@@ -116,6 +120,8 @@ class Renderer {
     SDL_Rect m_clip{};
     float m_triangleNudge; // pixels added to triangle corners, see isSoftware()
     std::string m_notice;
+    std::string m_saveNotice;
+    std::shared_ptr<const int> m_saveNoticeCache = std::make_shared<const int>(0); // keeps its text rendered
 };
 
 } // namespace toad

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace toad {
 
 // Why the stored settings cannot be saved at the moment, if they cannot.
@@ -9,5 +11,20 @@ enum class SaveTrouble {
     ReadOnly, // the folder or the file is read-only: the saved progress is read, nothing is written
     Failing,  // another fault (a lock held elsewhere, an I/O error); tried again every flush
 };
+
+// The line the player sees while saving does not work; empty while it works.
+constexpr std::string_view noticeFor(SaveTrouble trouble) {
+    switch (trouble) {
+    case SaveTrouble::None:
+        return {};
+    case SaveTrouble::DiskFull:
+        return "Progress can't be saved: the disk is full";
+    case SaveTrouble::ReadOnly:
+        return "The save folder is read-only: nothing will be saved this session";
+    case SaveTrouble::Failing:
+        return "Progress can't be saved at the moment";
+    }
+    return {};
+}
 
 } // namespace toad

@@ -43,19 +43,27 @@ std::string storedValue(const std::filesystem::path& database, const std::string
 } // namespace
 
 GameRun runToad(const std::vector<std::string>& args) {
-    return runToad(args, {});
+    return runProgram("toad", args);
 }
 
 GameRun runToad(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+    return runProgram("toad", args, {}, environment);
+}
+
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& input, const std::vector<std::string>& environment) {
     std::string command = "SDL_AUDIODRIVER=dummy ";
     for (const auto& variable : environment) {
         // An assignment's name stays bare for the shell to take it as one.
         const std::size_t equals = variable.find('=');
         command += variable.substr(0, equals + 1) + quoted(variable.substr(equals + 1)) + " ";
     }
-    command += quoted(std::string(TOAD_BINARY_DIR) + "/toad");
+    command += quoted(std::string(TOAD_BINARY_DIR) + "/" + program);
     for (const auto& a : args) {
         command += " " + quoted(a);
+    }
+    if (!input.empty()) {
+        command += " < " + quoted(input.string());
     }
     command += " 2>&1";
     GameRun run;

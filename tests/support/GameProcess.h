@@ -15,6 +15,9 @@ struct GameRun {
 GameRun runToad(const std::vector<std::string>& args);
 // The same with variables set for it, like "SDL_AUDIODRIVER=disk".
 GameRun runToad(const std::vector<std::string>& args, const std::vector<std::string>& environment);
+// Runs another executable of the build (a tool: "toad-lists"), standard input from `input` if given.
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& input = {}, const std::vector<std::string>& environment = {});
 
 // A stored int read straight from a settings database; `fallback` when the key is absent.
 int storedInt(const std::filesystem::path& database, const std::string& key, int fallback = -999);

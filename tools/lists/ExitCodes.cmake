@@ -19,6 +19,9 @@ if(EXISTS ${WORK_DIR}/bad.save)
 endif()
 file(WRITE ${WORK_DIR}/input.json "not json")
 expect_exit(1 write ${WORK_DIR}/bad.save)
+# A number no double holds is refused as bad JSON, not a crash.
+file(WRITE ${WORK_DIR}/input.json "{\"type\": \"List<Item>\", \"items\": [{\"weight\": 1e400}]}")
+expect_exit(1 write ${WORK_DIR}/bad.save)
 
 file(GLOB bad_files ${BAD_DIR}/*.save)
 foreach(bad ${bad_files})

@@ -3,12 +3,17 @@
 //   toad-lists dump FILE    prints the list in FILE as JSON on standard output
 //   toad-lists write FILE   reads the JSON of a list on standard input and writes FILE
 //
+// A dump only reads and runs beside a game. A write into a game's data folder waits for no game:
+// while one is using the folder it is refused, since the game would overwrite it or load half of
+// its changes.
+//
 // Exit status: 0 done, 1 refused file or bad JSON, 2 bad usage.
 
 #include "delivery/ListFileDecoder.h"
 #include "delivery/ListFileEncoder.h"
 #include "delivery/ListJson.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/DataFolderLock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +55,7 @@ int write(const std::string& file) {
     nlohmann::ordered_json document;
     try {
         document = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) { // a syntax fault, or a number beyond a double
         std::cerr << "toad-lists: standard input is not JSON: " << error.what() << "\n";
         return kRefused;
     }
@@ -60,6 +65,14 @@ int write(const std::string& file) {
         return kRefused;
     }
     std::string error;
+    const std::filesystem::path path(file);
+    toad::DataFolderLock::Refusal refusal{};
+    const auto lock = toad::DataFolderLock::takeIfUsed(
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), refusal, error);
+    if (!lock) {
+        std::cerr << "toad-lists: " << error << "\n";
+        return kRefused;
+    }
     if (!toad::writeFileAtomically(file, toad::ListFileEncoder::encode(std::get<toad::AnyList>(list)),
                                    error)) {
         std::cerr << "toad-lists: " << error << "\n";

@@ -39,5 +39,37 @@ TEST(InputScript, AKeyEventWithMoreThanOneWordIsRefusedNamingTheLine) {
     EXPECT_EQ(error.rfind("in.txt:1: ", 0), 0u) << error;
 }
 
+TEST(InputScript, FramesRunFromZeroToTheStatedLimit) {
+    const std::string limit = std::to_string(InputScript::kFrameLimit);
+    std::string error;
+    const auto script = InputScript::parse("0 down Space\n" + limit + " tap PlayButton\n", "play.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->eventsAt(InputScript::kFrameLimit + 1).size(), 1u) << "the tap's release";
+
+    for (const std::string& frame :
+         {std::to_string(InputScript::kFrameLimit + 1), std::string("9223372036854775807"),
+          std::string("99999999999999999999"), std::string("-1")}) {
+        EXPECT_FALSE(InputScript::parse(frame + " tap PlayButton\n", "play.txt", error)) << frame;
+        EXPECT_NE(error.find("play.txt:1: the line must start with a frame number from 0 to " + limit),
+                  std::string::npos)
+            << error;
+    }
+}
+
+TEST(InputScript, ErrorsQuoteTheFilesTextWithoutItsControlBytes) {
+    const char* const lines[] = {
+        "5 jump\x1b[31m Space\n",
+        "5 down \x1b]0;pwned\x07\n",
+        "5\x1b[2J tap PlayButton\n",
+        "5 down Space\x1b[H\n",
+    };
+    for (const char* line : lines) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(line, "play.txt", error)) << line;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+        EXPECT_NE(error.find("\\x1b"), std::string::npos) << error;
+    }
+}
+
 } // namespace
 } // namespace toad

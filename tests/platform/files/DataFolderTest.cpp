@@ -1,12 +1,12 @@
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace toad {
 namespace {
@@ -25,26 +25,6 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     return names;
 }
 
-// Caps the size of files this process may write, so that a write fails halfway through.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedSignal);
-    }
-
-  private:
-    rlimit m_saved{};
-    void (*m_savedSignal)(int) = nullptr;
-};
-
 TEST(DataFolder, AtomicWriteReplacesTheFileWhole) {
     const testing::TempFolder temp;
     const auto file = temp.path() / "Da.save";
@@ -61,7 +41,7 @@ TEST(DataFolder, AWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporary) {
     std::string error;
     ASSERT_TRUE(writeFileAtomically(file, "old list", error)) << error;
     {
-        const FileSizeLimit limit(4096);
+        const testing::FileSizeLimit limit(4096);
         EXPECT_FALSE(writeFileAtomically(file, std::string(64 * 1024, 'n'), error));
     }
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
@@ -75,6 +55,46 @@ TEST(DataFolder, AWriteIntoAMissingFolderFailsAndSaysWhere) {
     EXPECT_FALSE(writeFileAtomically(temp.path() / "gone" / "Da.save", "list", error));
     EXPECT_NE(error.find((temp.path() / "gone").string()), std::string::npos) << error;
     EXPECT_TRUE(namesIn(temp.path()).empty());
+}
+
+// A rename puts a regular file in place of whatever the name held: a folder, a pipe or a device
+// node (as root, /dev/full) would be lost. Only a regular file, a link to one, or a new name is
+// written over; the rest is refused and stays as it was.
+TEST(DataFolder, AWriteReplacesOnlyARegularFileOrANewName) {
+    namespace fs = std::filesystem;
+    const testing::TempFolder temp;
+    const fs::path& t = temp.path();
+    std::ofstream(t / "old.json") << "old";
+    fs::create_directory(t / "folder");
+    ASSERT_EQ(::mkfifo((t / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(t / "pipe", t / "link-to-pipe");
+    fs::create_symlink(t / "old.json", t / "link-to-old");
+    struct Case {
+        fs::path target;
+        const char* refusal; // null: written
+    };
+    const Case cases[] = {
+        {t / "new.json", nullptr},       {t / "old.json", nullptr},
+        {t / "link-to-old", nullptr},    {t / "folder", "it is a folder"},
+        {t / "pipe", "it is a pipe"},    {t / "link-to-pipe", "it is a pipe"},
+        {"/dev/null", "it is a device"}, {t / "missing" / "x.json", "there is no folder"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const bool written = writeFileAtomically(c.target, "new", error);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(written) << c.target << ": " << error;
+            EXPECT_EQ(contentsOf(c.target), "new") << c.target;
+        } else {
+            EXPECT_FALSE(written) << c.target;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.target << ": " << error;
+            EXPECT_NE(error.find(c.target.string()), std::string::npos) << error;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(t / "folder"));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(t / "pipe")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(t / "link-to-pipe")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST(DataFolder, RemovesStrayTemporariesWithAWarningEach) {
