@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <system_error>
 
 namespace toad {
@@ -73,6 +74,13 @@ int bindValue(sqlite3_stmt* statement, int parameter, const SettingValue& value)
     }
     const std::string& text = std::get<std::string>(value);
     return sqlite3_bind_text64(statement, parameter, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Failures of a full disk: no room for a page, or for the shared memory file that a database in
+// write-ahead mode needs before it can be read or written.
+bool meansNoSpace(int extendedCode, int systemErrno) {
+    return (extendedCode & 0xff) == SQLITE_FULL || extendedCode == SQLITE_IOERR_SHMSIZE ||
+           systemErrno == ENOSPC;
 }
 
 // Write failures that space freed by cutting the write-ahead log may mend at once.
@@ -145,14 +153,33 @@ bool SettingsDatabase::openReadOnly(const Fault& writeFault) {
     // is then read as it stands, which is whole: a clean exit folds the log into it.
     for (const Access access : {Access::ReadOnly, Access::Immutable}) {
         if (!open(access)) {
-            m_trouble = SaveTrouble::ReadOnly;
-            m_log.error("Settings: " + m_path.string() + " is read-only (" + writeFault.what +
-                        "); the saved progress is shown, but nothing will be saved in this session");
+            if (writeFault.noSpace) {
+                m_trouble = SaveTrouble::DiskFull;
+                m_log.error("Settings: no room on the disk to save to " + m_path.string() + " (" +
+                            writeFault.what +
+                            "); the saved progress is shown, and saving is tried again until there is room");
+            } else {
+                m_trouble = SaveTrouble::ReadOnly;
+                m_log.error("Settings: " + m_path.string() + " is read-only (" + writeFault.what +
+                            "); the saved progress is shown, but nothing will be saved in this session");
+            }
             return true;
         }
         closeLeavingFilesAsTheyAre();
     }
     return false;
+}
+
+bool SettingsDatabase::reopenForWriting() {
+    // The rows were handed over when the database first opened; the connection read them again.
+    closeLeavingFilesAsTheyAre();
+    if (const std::optional<Fault> fault = open(Access::ReadWrite)) {
+        closeLeavingFilesAsTheyAre();
+        m_writeError = fault->what;
+        return false;
+    }
+    m_loaded.clear();
+    return true;
 }
 
 SettingsDatabase::~SettingsDatabase() = default;
@@ -162,7 +189,13 @@ std::vector<std::pair<std::string, SettingValue>> SettingsDatabase::takeLoadedRo
 }
 
 bool SettingsDatabase::write(std::span<const SettingRow> rows) {
-    if (!m_db || m_trouble == SaveTrouble::ReadOnly) {
+    if (m_trouble == SaveTrouble::ReadOnly) {
+        return false;
+    }
+    if (!m_upsert && m_trouble == SaveTrouble::DiskFull && !reopenForWriting()) {
+        return false; // still no room: the changes wait for the next write
+    }
+    if (!m_db || !m_upsert) {
         return false;
     }
     int code = attemptWrite(rows);
@@ -184,7 +217,7 @@ bool SettingsDatabase::write(std::span<const SettingRow> rows) {
 }
 
 void SettingsDatabase::checkpoint() {
-    if (m_db && m_trouble != SaveTrouble::ReadOnly) {
+    if (m_db && m_upsert) {
         // A reader holding the log for longer than the busy wait leaves it for the next checkpoint.
         sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
@@ -332,7 +365,10 @@ std::optional<SettingsDatabase::Fault> SettingsDatabase::loadRows() {
 }
 
 std::optional<SettingsDatabase::Fault> SettingsDatabase::faultOf(int code) const {
-    return Fault{meansDamage(code), m_db ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(code)};
+    const int extended = m_db ? sqlite3_extended_errcode(m_db.get()) : code;
+    const int systemErrno = m_db ? sqlite3_system_errno(m_db.get()) : 0;
+    return Fault{meansDamage(code), m_db ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(code),
+                 meansNoSpace(extended, systemErrno)};
 }
 
 std::optional<SettingsDatabase::Fault> SettingsDatabase::exec(const char* sql) {

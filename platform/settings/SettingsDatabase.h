@@ -34,6 +34,9 @@ struct SettingRow {
 // overwritten, and a fresh database takes its place. A file that can be read but not written (a
 // read-only folder) is read, and nothing is written to it.
 //
+// A database that cannot be opened for writing because the disk is full is read, and opening it for
+// writing is tried again at each write until there is room.
+//
 // The write-ahead log is folded into the file only when asked (checkpoint(), at scene loads, where
 // a pause is not felt) and after a failed write, whose space it may be holding.
 class SettingsDatabase {
@@ -56,6 +59,7 @@ class SettingsDatabase {
     struct Fault {
         bool damaged; // the file's content is at fault, not a lock or the file system
         std::string what;
+        bool noSpace = false; // the disk is full: opening for writing may work once there is room
     };
     struct ConnectionCloser {
         void operator()(sqlite3* db) const;
@@ -69,6 +73,7 @@ class SettingsDatabase {
 
     std::optional<Fault> open(Access access);
     bool openReadOnly(const Fault& writeFault);
+    bool reopenForWriting();
     std::optional<Fault> configure();
     std::optional<Fault> checkIntegrity();
     std::optional<Fault> checkSchema();

@@ -417,6 +417,37 @@ TEST_F(SettingsTest, AFullDiskFailsOnlyTheFramesWithNoSpaceAndLosesNoChange) {
     EXPECT_EQ(stored.text("SELECT value FROM settings WHERE key = 'city'"), "Lork");
 }
 
+// A disk already full when the game starts: the database cannot even be opened for writing (no room
+// for its shared memory file). The saved progress shows, and the session's changes land once
+// there is room, not "read-only, nothing will be saved".
+TEST_F(SettingsTest, ASessionStartedOnAFullDiskSavesOnceThereIsRoom) {
+    {
+        Settings settings(databasePath(), m_log);
+        settings.setInt("coins", 1010);
+    }
+    {
+        testing::SmallDisk disk;
+        disk.setCapacity(static_cast<std::int64_t>(fs::file_size(databasePath())));
+        Settings settings(databasePath(), m_log);
+        EXPECT_EQ(settings.getInt("coins"), 1010);
+        EXPECT_EQ(settings.saveTrouble(), SaveTrouble::DiskFull);
+        ASSERT_EQ(linesAt(LogLevel::Error).size(), 1u);
+        EXPECT_NE(linesAt(LogLevel::Error)[0].find("no room on the disk"), std::string::npos)
+            << linesAt(LogLevel::Error)[0];
+        settings.setInt("coins", 1020);
+        settings.flush();
+        settings.flush();
+        EXPECT_TRUE(settings.hasUnflushedChanges());
+        EXPECT_EQ(linesAt(LogLevel::Error).size(), 1u) << "one line, not one per flush";
+
+        disk.setCapacity(disk.used() + 256 * 1024);
+        settings.flush();
+        EXPECT_FALSE(settings.hasUnflushedChanges());
+        EXPECT_EQ(settings.saveTrouble(), SaveTrouble::None);
+    }
+    EXPECT_EQ(Settings(databasePath(), m_log).getInt("coins"), 1020);
+}
+
 TEST_F(SettingsTest, AWriteWaitsOutAnotherProgramsShortHoldOnTheFile) {
     Settings settings(databasePath(), m_log);
     settings.setInt("coins", 1);

@@ -60,7 +60,13 @@ struct SmallDisk::File {
     static int deviceCharacteristics(sqlite3_file* f) {
         return inner(f)->pMethods->xDeviceCharacteristics(inner(f));
     }
+    // The shared memory file grows on the disk too: a database in write-ahead mode cannot be read
+    // or written while there is no room for it, as on a full disk.
     static int shmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        if (extend && of(f).path &&
+            !g_disk->grow(*of(f).path + "-shm", std::int64_t{page + 1} * std::int64_t{size})) {
+            return SQLITE_IOERR_SHMSIZE;
+        }
         return inner(f)->pMethods->xShmMap(inner(f), page, size, extend, out);
     }
     static int shmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -68,6 +74,9 @@ struct SmallDisk::File {
     }
     static void shmBarrier(sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); }
     static int shmUnmap(sqlite3_file* f, int deleteFlag) {
+        if (deleteFlag && of(f).path) {
+            g_disk->shrink(*of(f).path + "-shm", 0);
+        }
         return inner(f)->pMethods->xShmUnmap(inner(f), deleteFlag);
     }
 

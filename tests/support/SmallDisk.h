@@ -11,7 +11,8 @@ namespace toad::testing {
 // A disk of a set size under SQLite, for as long as the object lives: every database opened
 // meanwhile (through the default file system) stores its files as usual, but a write that would
 // take the files of the disk past its capacity fails as a full disk does, and a truncation or a
-// removal frees the space again. Shared memory is not counted: it lives in memory.
+// removal frees the space again. The shared memory file of a database in write-ahead mode counts
+// once it is mapped, and a map that would not fit fails as it does on a full disk.
 class SmallDisk {
   public:
     SmallDisk();
