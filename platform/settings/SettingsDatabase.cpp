@@ -295,8 +295,12 @@ std::optional<SettingsDatabase::Fault> SettingsDatabase::configure() {
     if (auto fault = exec(kCreateTable)) {
         return fault;
     }
-    // Checkpoints run at scene loads instead of during a frame they would stall.
+#ifndef __EMSCRIPTEN__
+    // Checkpoints run at scene loads instead of during a frame they would stall. In the browser
+    // the page copies the whole file to its storage after each flush, so the log is kept short
+    // there by SQLite's own checkpoints instead.
     sqlite3_wal_autocheckpoint(m_db.get(), 0);
+#endif
     return fresh ? exec("PRAGMA synchronous=NORMAL") : std::nullopt;
 }
 
