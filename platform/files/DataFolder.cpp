@@ -8,6 +8,7 @@
 #include <SDL_stdinc.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,6 +78,11 @@ DataFolder::DataFolder(std::filesystem::path root) : m_root(std::move(root)) {
 DataFolder::~DataFolder() = default;
 
 std::filesystem::path DataFolder::defaultRoot() {
+    // An empty XDG_DATA_HOME means "not set" (the home's .local/share); SDL would take it as a
+    // folder and put the saves at /toad.
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && *dataHome == '\0') {
+        unsetenv("XDG_DATA_HOME");
+    }
     char* prefPath = SDL_GetPrefPath("toad", "toad-desert");
     if (prefPath == nullptr) {
         return std::filesystem::current_path();

@@ -1,6 +1,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,17 @@ TEST(DataFolder, ReadWholeFileSaysWhyAFileCannotBeRead) {
 TEST(DataFolder, ARootWithATrailingSeparatorShowsWithoutIt) {
     EXPECT_EQ(DataFolder("/data/toad/").root(), std::filesystem::path("/data/toad"));
     EXPECT_EQ(DataFolder("/").root(), std::filesystem::path("/"));
+}
+
+// Without --data-dir the saves go to the player's own data folder; an empty XDG_DATA_HOME counts
+// as unset, as the desktop's rules say, not as the root of the disk.
+TEST(DataFolder, AnEmptyDataHomeMeansTheHomesOwnDataFolder) {
+    testing::TempFolder home;
+    const auto run =
+        testing::runToad({"--headless", "--frames", "1"}, {"HOME=" + home.path().string(), "XDG_DATA_HOME="});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(home.path() / ".local/share/toad/toad-desert/settings.db"))
+        << run.output;
 }
 
 } // namespace
