@@ -21,11 +21,23 @@ struct LoadedMixer {
 LoadedMixer load() {
     LoadedMixer loaded;
 #ifdef __EMSCRIPTEN__
-    // A page loads no libraries as it runs: SDL_mixer is linked in.
-    loaded.functions = {&Mix_OpenAudio,   &Mix_CloseAudio,    &Mix_QuerySpec, &Mix_AllocateChannels,
-                        &Mix_LoadWAV_RW,  &Mix_QuickLoad_RAW, &Mix_FreeChunk, &Mix_PlayChannelTimed,
-                        &Mix_HaltChannel, &Mix_Playing,       &Mix_Volume,    &Mix_Pause,
-                        &Mix_Resume,      &Mix_GetChunk};
+    // A page loads no libraries as it runs: SDL_mixer is linked in. Every function of
+    // MixerLibrary is named here, or the browser build stops.
+    static_assert(sizeof(MixerLibrary) == 14 * sizeof(void (*)()), "name the new function below");
+    loaded.functions = {.OpenAudio = &Mix_OpenAudio,
+                        .CloseAudio = &Mix_CloseAudio,
+                        .QuerySpec = &Mix_QuerySpec,
+                        .AllocateChannels = &Mix_AllocateChannels,
+                        .LoadWAV_RW = &Mix_LoadWAV_RW,
+                        .QuickLoad_RAW = &Mix_QuickLoad_RAW,
+                        .FreeChunk = &Mix_FreeChunk,
+                        .PlayChannelTimed = &Mix_PlayChannelTimed,
+                        .HaltChannel = &Mix_HaltChannel,
+                        .Playing = &Mix_Playing,
+                        .Volume = &Mix_Volume,
+                        .Pause = &Mix_Pause,
+                        .Resume = &Mix_Resume,
+                        .GetChunk = &Mix_GetChunk};
     loaded.ok = true;
     return loaded;
 #endif

@@ -23,16 +23,18 @@ struct LoadedLibraries {
 LoadedLibraries load() {
     LoadedLibraries loaded;
 #ifdef __EMSCRIPTEN__
-    // A page loads no libraries as it runs: SDL_image and SDL_ttf are linked in.
-    loaded.functions = {&IMG_Init,
-                        &IMG_LoadTexture,
-                        &IMG_SavePNG,
-                        &TTF_Init,
-                        &TTF_Quit,
-                        &TTF_OpenFont,
-                        &TTF_CloseFont,
-                        &TTF_SetFontWrappedAlign,
-                        &TTF_RenderUTF8_Blended_Wrapped};
+    // A page loads no libraries as it runs: SDL_image and SDL_ttf are linked in. Every function
+    // of DrawingLibraries is named here, or the browser build stops.
+    static_assert(sizeof(DrawingLibraries) == 9 * sizeof(void (*)()), "name the new function below");
+    loaded.functions = {.ImageInit = &IMG_Init,
+                        .LoadTexture = &IMG_LoadTexture,
+                        .SavePNG_RW = &IMG_SavePNG_RW,
+                        .FontInit = &TTF_Init,
+                        .FontQuit = &TTF_Quit,
+                        .OpenFont = &TTF_OpenFont,
+                        .CloseFont = &TTF_CloseFont,
+                        .SetFontWrappedAlign = &TTF_SetFontWrappedAlign,
+                        .RenderUTF8_Blended_Wrapped = &TTF_RenderUTF8_Blended_Wrapped};
     loaded.ok = true;
     return loaded;
 #endif
