@@ -130,7 +130,10 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
 // The pause, and while progress cannot be saved the player is told so on screen, not only in the log.
 void showNotices(Engine& engine, Renderer& renderer, const FocusPause& pause) {
     renderer.setNotice(pause.paused() ? FocusPause::notice(engine.settings()) : "");
-    renderer.setSaveNotice(std::string(noticeFor(engine.settings().saveTrouble())));
+    constexpr int kRussian = 1; // the stored "Language"
+    const Settings& settings = engine.settings();
+    renderer.setSaveNotice(
+        std::string(noticeFor(settings.saveTrouble(), settings.getInt("Language") == kRussian)));
 }
 
 // The screenshot and the scene dump asked for; `renderer` is null only when no screenshot is.

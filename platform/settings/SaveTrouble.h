@@ -12,17 +12,19 @@ enum class SaveTrouble {
     Failing,  // another fault (a lock held elsewhere, an I/O error); tried again every flush
 };
 
-// The line the player sees while saving does not work; empty while it works.
-constexpr std::string_view noticeFor(SaveTrouble trouble) {
+// The line the player sees while saving does not work, in English or Russian; empty while it works.
+constexpr std::string_view noticeFor(SaveTrouble trouble, bool russian = false) {
     switch (trouble) {
     case SaveTrouble::None:
         return {};
     case SaveTrouble::DiskFull:
-        return "Progress can't be saved: the disk is full";
+        return russian ? "Прогресс не сохраняется: диск заполнен"
+                       : "Progress can't be saved: the disk is full";
     case SaveTrouble::ReadOnly:
-        return "The save folder is read-only: nothing will be saved this session";
+        return russian ? "Папка сохранений только для чтения: в этот раз ничего не сохранится"
+                       : "The save folder is read-only: nothing will be saved this session";
     case SaveTrouble::Failing:
-        return "Progress can't be saved at the moment";
+        return russian ? "Прогресс сейчас не сохраняется" : "Progress can't be saved at the moment";
     }
     return {};
 }
