@@ -139,7 +139,8 @@ std::string recordInput(std::uint32_t seed, Hands hands, int frames) {
             }
         }
         engine.frame(1.0f / kFps);
-        if (zh.stopPlay || engine.settings().getString("CurrentCity") == "Lork") {
+        // Arrival loads the map and removes the toad: the city is read before the toad is.
+        if (engine.settings().getString("CurrentCity") == "Lork" || zh.stopPlay) {
             break;
         }
     }

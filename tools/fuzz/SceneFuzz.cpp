@@ -32,6 +32,7 @@ class FuzzEngine {
         toad::EngineOptions options;
         options.dataDir = m_dataDir;
         options.scenesDir = TOAD_SCENE_INCLUDES;
+        options.openAudioDevice = false; // loading plays nothing
         m_engine = std::make_unique<toad::Engine>(std::move(options));
     }
     ~FuzzEngine() {
