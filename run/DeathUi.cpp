@@ -21,6 +21,8 @@ TOAD_COMPONENT(DeathUi) {
     t.field("buyControl", &DeathUi::buyControl);
     t.field("buyColor", &DeathUi::buyColor);
     t.field("buyShortColor", &DeathUi::buyShortColor);
+    t.field("useControl", &DeathUi::useControl);
+    t.field("useColor", &DeathUi::useColor);
 
     t.op("PrepareDeathScreen", &DeathUi::PrepareDeathScreen);
     t.op("BuyLife", &DeathUi::BuyLife);
@@ -69,6 +71,7 @@ void DeathUi::PrepareDeathScreen() {
         textUseSL->setText(kUse.in(s) + std::to_string(ZH->secondLifes) + kLeft.in(s));
     }
     showWhetherBuyable();
+    showWhetherUsable();
 }
 
 void DeathUi::showWhetherBuyable() {
@@ -76,10 +79,19 @@ void DeathUi::showWhetherBuyable() {
         return;
     }
     const CoinCollector* wallet = ZH ? ZH->object().getComponent<CoinCollector>() : nullptr;
-    const bool affordable = wallet != nullptr && wallet->coins >= slCost;
-    buyControl->interactable = affordable;
-    if (Image* face = buyControl->object().getComponent<Image>()) {
-        face->color = affordable ? buyColor : buyShortColor;
+    showAvailable(*buyControl, wallet != nullptr && wallet->coins >= slCost, buyColor);
+}
+
+void DeathUi::showWhetherUsable() {
+    if (useControl) {
+        showAvailable(*useControl, ZH && ZH->secondLifes > 0, useColor);
+    }
+}
+
+void DeathUi::showAvailable(Button& control, bool available, Color color) const {
+    control.interactable = available;
+    if (Image* face = control.object().getComponent<Image>()) {
+        face->color = available ? color : buyShortColor;
     }
 }
 

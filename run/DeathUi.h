@@ -29,6 +29,9 @@ class DeathUi : public Component {
     Ref<Button> buyControl;
     Color buyColor;
     Color buyShortColor{0.42f, 0.42f, 0.42f, 1};
+    // The use control: greyed (in `buyShortColor`) and not pressable while no second life is left.
+    Ref<Button> useControl;
+    Color useColor;
 
     // Marker `n` of the bar goes to `val`, 0 the left end and 1 the right end.
     void SetLine(int n, float val);
@@ -43,6 +46,9 @@ class DeathUi : public Component {
 
   private:
     void showWhetherBuyable();
+    void showWhetherUsable();
+    // The control pressable and in `color` when `available`, else greyed and not pressable.
+    void showAvailable(Button& control, bool available, Color color) const;
     void storeSecondLives();
 };
 

@@ -131,10 +131,18 @@ TEST_F(MainHudTest, DeathScreenSellsGrantsAndUsesSecondLives) {
     t.step();
     EXPECT_EQ(text("buyLifeLabel"), "Buy\n(50 coins)");
     EXPECT_EQ(text("useLifeLabel"), "Use\n(0 left)");
+    auto& use = t.component<Button>("UseLifeButton");
+    EXPECT_FALSE(use.interactable) << "no second life to use";
+    EXPECT_EQ(t.component<Image>("UseLifeButton").color,
+              (Color{0x6b / 255.0f, 0x6b / 255.0f, 0x6b / 255.0f, 1}));
+    tap("UseLifeButton");
+    EXPECT_TRUE(shown("deathScreen"));
 
     tap("BuyLifeButton");
     tap("FreeLifeButton");
     EXPECT_EQ(toad().secondLifes, 2);
+    t.step();
+    EXPECT_TRUE(use.interactable);
     EXPECT_EQ(text("useLifeLabel"), "Use\n(2 left)");
     tap("UseLifeButton");
     EXPECT_EQ(toad().secondLifes, 1);
