@@ -70,15 +70,15 @@ double secondsInFile(const std::filesystem::path& path) {
         ov_clear(&file);
         return seconds > 0 ? seconds : 0;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec layout;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &bytes) == nullptr) {
+    if (SDL_LoadWAV(path.string().c_str(), &layout, &buffer, &bytes) == nullptr) {
         return 0;
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    return frameBytes > 0 && spec.freq > 0 ? static_cast<double>(bytes / frameBytes) / spec.freq : 0.0;
+    const int frameBytes = SDL_AUDIO_BITSIZE(layout.format) / 8 * layout.channels;
+    return frameBytes > 0 && layout.freq > 0 ? static_cast<double>(bytes / frameBytes) / layout.freq : 0.0;
 }
 
 } // namespace
