@@ -2,6 +2,7 @@
 // move on the main thread, a plain load or unload (two list files) and a delivery that completes
 // a task (four). The list files go to disk in the background; a move only queues them.
 
+#include "bench/BenchSupport.h"
 #include "delivery/CarryItem.h"
 #include "delivery/ItemsListUtility.h"
 #include "delivery/WeightList.h"
@@ -18,7 +19,6 @@
 namespace toad {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kItems = 50;
 
 Item item(int n, std::string from = "", std::string target = "", std::string task = "") {
@@ -47,9 +47,7 @@ struct CargoScreen {
     }
     static EngineOptions options() {
         EngineOptions o;
-        o.dataDir = std::filesystem::temp_directory_path() / "toad-bench-cargo-scene";
-        std::filesystem::remove_all(o.dataDir);
-        std::filesystem::create_directories(o.dataDir);
+        o.dataDir = bench::freshDataFolder("toad-bench-cargo-scene");
         o.seed = 1;
         return o;
     }
@@ -59,10 +57,7 @@ struct CargoScreen {
             throw std::runtime_error(error);
         }
     }
-    void frame() {
-        engine.input().beginFrame();
-        engine.frame(kFrame);
-    }
+    void frame() { bench::stepFrame(engine); }
     WeightList& screen() {
         Object* o = engine.scene().findByName("Cargo Screen");
         if (o == nullptr || o->getComponent<WeightList>() == nullptr) {

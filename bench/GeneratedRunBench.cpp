@@ -1,6 +1,7 @@
 // One frame of the run scene in the middle of a run on generated dunes, headless and without
 // drawing: the toad rides on, tiles are laid ahead and removed behind it.
 
+#include "bench/BenchSupport.h"
 #include "interface/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -18,24 +19,11 @@
 namespace toad {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Far enough into the run that the start lies behind and every step has its usual work.
 constexpr int kWarmUpFrames = 600;
 // The frames measured, a minute of riding: a fixed count, so every one of them is a frame of the
 // ride rather than of a toad standing after it.
 constexpr int kMeasuredFrames = 3600;
-
-std::filesystem::path benchData() {
-    auto dir = std::filesystem::temp_directory_path() / "toad-bench-generated-run";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-void frame(Engine& engine) {
-    engine.input().beginFrame();
-    engine.frame(kFrame);
-}
 
 // Takes the music player and the toad's ride sounds out of the scene, to weigh what sound costs a
 // frame of the ride.
@@ -51,7 +39,7 @@ void removeSound(Scene& scene) {
 // Argument 1: with the music player and the ride sounds, as the game plays; 0: without them.
 void BM_FrameOfAGeneratedRun(benchmark::State& state) {
     EngineOptions options;
-    options.dataDir = benchData();
+    options.dataDir = bench::freshDataFolder("toad-bench-generated-run");
     options.seed = 3;
     options.openAudioDevice = false; // a headless run, as the game's own
     Engine engine(std::move(options));
@@ -74,18 +62,18 @@ void BM_FrameOfAGeneratedRun(benchmark::State& state) {
     if (state.range(0) == 0) {
         removeSound(engine.scene());
     }
-    frame(engine);
+    bench::stepFrame(engine);
     play->getComponent<Button>()->tap();
-    frame(engine);
+    bench::stepFrame(engine);
     // An endless ride: no hit ends it while the benchmark measures.
     toad->getComponent<ZhabaController>()->isGod = true;
     for (int i = 0; i < kWarmUpFrames; ++i) {
-        frame(engine);
+        bench::stepFrame(engine);
     }
     const float startX = toad->position().x;
     const double startTime = engine.time().sinceLoad;
     for (auto _ : state) {
-        frame(engine);
+        bench::stepFrame(engine);
     }
     const Object* rider = engine.scene().findById("toad");
     if (engine.time().timeScale <= 0 || rider == nullptr ||

@@ -1,6 +1,7 @@
 // One frame of the run scene in the middle of a run over the dunes of seed 1: headless without
 // drawing, and the same frame drawn by the software renderer at 1280x720.
 
+#include "bench/BenchSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Renderer.h"
@@ -17,7 +18,6 @@
 namespace toad {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Ten seconds in: the first tiles lie behind, and the generator is adding and removing them.
 constexpr int kWarmUpFrames = 600;
 // Thirty seconds of riding from there.
@@ -45,16 +45,11 @@ struct MidRun {
     }
     static EngineOptions options() {
         EngineOptions o;
-        o.dataDir = std::filesystem::temp_directory_path() / "toad-bench-main-scene";
-        std::filesystem::remove_all(o.dataDir);
-        std::filesystem::create_directories(o.dataDir);
+        o.dataDir = bench::freshDataFolder("toad-bench-main-scene");
         o.seed = 1;
         return o;
     }
-    void frame() {
-        engine.input().beginFrame();
-        engine.frame(kFrame);
-    }
+    void frame() { bench::stepFrame(engine); }
 
     Engine engine;
     Object* toad = nullptr;

@@ -1,6 +1,7 @@
 // The map: loading it headless with all eight cities reading their list files and the route
 // view its cargo, and one frame of it once loaded, without drawing.
 
+#include "bench/BenchSupport.h"
 #include "delivery/ItemsListUtility.h"
 #include "platform/core/Engine.h"
 #include "platform/settings/Settings.h"
@@ -13,8 +14,6 @@
 
 namespace toad {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A player at Lork with cargo for three tasks; every city has written its files on a first visit.
 struct VisitedMap {
@@ -31,9 +30,7 @@ struct VisitedMap {
     }
     static EngineOptions options() {
         EngineOptions o;
-        o.dataDir = std::filesystem::temp_directory_path() / "toad-bench-map-scene";
-        std::filesystem::remove_all(o.dataDir);
-        std::filesystem::create_directories(o.dataDir);
+        o.dataDir = bench::freshDataFolder("toad-bench-map-scene");
         o.seed = 1;
         return o;
     }
@@ -43,10 +40,7 @@ struct VisitedMap {
             throw std::runtime_error(error);
         }
     }
-    void frame() {
-        engine.input().beginFrame();
-        engine.frame(kFrame);
-    }
+    void frame() { bench::stepFrame(engine); }
 
     Engine engine;
 };

@@ -1,6 +1,7 @@
 // One frame of the fight with Pepe, headless and without drawing: the launcher turns, a rocket
 // flies at the toad and is judged against its tilt, while the dunes of Pepe's stretch go by.
 
+#include "bench/BenchSupport.h"
 #include "encounters/NPCManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -16,7 +17,6 @@
 namespace toad {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // How long a ride may take to reach Pepe before the next seed is tried.
 constexpr int kRideToPepeFrames = 6000;
 constexpr int kSeedsToTry = 16;
@@ -24,11 +24,6 @@ constexpr int kSeedsToTry = 16;
 // the few seconds the toad needs to cross Pepe's stretch.
 constexpr int kIntoTheFightFrames = 30;
 constexpr int kMeasuredFrames = 180;
-
-void frame(Engine& engine) {
-    engine.input().beginFrame();
-    engine.frame(kFrame);
-}
 
 struct PepeFight {
     std::unique_ptr<Engine> engine;
@@ -40,9 +35,7 @@ struct PepeFight {
 // dunes do not lead there soon enough.
 PepeFight rideToPepe(int seed) {
     EngineOptions options;
-    options.dataDir = std::filesystem::temp_directory_path() / "toad-bench-pepe-fight";
-    std::filesystem::remove_all(options.dataDir);
-    std::filesystem::create_directories(options.dataDir);
+    options.dataDir = bench::freshDataFolder("toad-bench-pepe-fight");
     options.seed = static_cast<std::uint32_t>(seed);
     options.developer = true; // rockets are judged, but no hit ends the run
     PepeFight fight;
@@ -60,13 +53,13 @@ PepeFight rideToPepe(int seed) {
     if (play == nullptr || fight.launcher == nullptr || fight.characters == nullptr) {
         return {};
     }
-    frame(engine);
+    bench::stepFrame(engine);
     play->getComponent<Button>()->tap();
     for (int i = 0; i < kRideToPepeFrames && !fight.characters->pepeFightRunning(); ++i) {
-        frame(engine);
+        bench::stepFrame(engine);
     }
     for (int i = 0; i < kIntoTheFightFrames; ++i) {
-        frame(engine);
+        bench::stepFrame(engine);
     }
     if (!fight.characters->pepeFightRunning() || !fight.launcher->activeInHierarchy()) {
         return {};
@@ -84,7 +77,7 @@ void BM_FrameOfThePepeFight(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        frame(*fight.engine);
+        bench::stepFrame(*fight.engine);
     }
     if (!fight.characters->pepeFightRunning() || !fight.launcher->activeInHierarchy()) {
         state.SkipWithError("the fight ended while it was measured");
