@@ -21,7 +21,10 @@ template <class N> bool parseNumber(const std::string& text, N& out) {
 const char* CommandLine::usage() {
     return "usage: toad [--headless --frames N] [--dt SECONDS] [--scene NAME] [--data-dir DIR] [--seed N]\n"
            "            [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json] [--dev]\n"
-           "  --dev  the developer's controls (the coin button) and a toad that takes no hits";
+           "            [--verbose]\n"
+           "  --dev      the developer's controls (the coin button) and a toad that takes no hits\n"
+           "  --verbose  every line of the log on the terminal, not only warnings and errors (all of\n"
+           "             them always go to toad.log in the data folder)";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -41,6 +44,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             c.headless = true;
         } else if (flag == "--dev") {
             c.developer = true;
+        } else if (flag == "--verbose") {
+            c.verbose = true;
         } else if (flag == "--help" || flag == "-h") {
             c.help = true;
         } else if (flag == "--frames") {

@@ -10,7 +10,7 @@ namespace toad {
 
 // The flags of the `toad` executable:
 //   toad [--headless --frames N] [--dt S] [--scene NAME] [--data-dir DIR] [--seed N]
-//        [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json] [--dev]
+//        [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json] [--dev] [--verbose]
 struct CommandLine {
     bool headless = false;
     std::optional<long long> frames;
@@ -25,6 +25,7 @@ struct CommandLine {
     std::filesystem::path screenshot;
     std::filesystem::path dumpScene;
     bool developer = false; // the developer's controls and a toad that takes no hits
+    bool verbose = false;   // information lines on the terminal too
     bool help = false;
 
     // Parses arguments (without the program name). Empty optional and `error` set on a bad flag.

@@ -438,6 +438,21 @@ std::optional<DataFolderLock> lockDataFolder(std::filesystem::path& folder, std:
     return DataFolderLock::take(folder, refusal, error);
 }
 
+// The log file comes first, so that it holds what the scene's loading says. The browser keeps
+// none: its data folder is copied to the page's storage after each save, and the page's console
+// is there for its developers.
+void startLog(Log& log, const std::filesystem::path& dataDir, const CommandLine& c) {
+    log.showInfoOnTerminal(c.verbose);
+#ifndef __EMSCRIPTEN__
+    std::string error;
+    if (!log.openFile(dataDir / "toad.log", error)) {
+        log.warning(error);
+    }
+#else
+    (void)dataDir;
+#endif
+}
+
 } // namespace
 
 int runGame(const std::vector<std::string>& args) {
@@ -482,6 +497,7 @@ int runGame(const std::vector<std::string>& args) {
         // loads and the window comes up; what the scene starts meanwhile (its music) waits for it.
         engineOptions.openAudioDevice = false;
         auto engine = std::make_unique<Engine>(std::move(engineOptions));
+        startLog(engine->log(), dataDir, *options);
         if (!options->headless) {
             engine->audio().openInBackground();
         }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/log/LogFile.h"
+
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -8,7 +12,10 @@ namespace toad {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The game's debug log. Lines go through SDL_Log; tests install a sink to capture them.
+// The game's debug log. Warnings and errors go to the terminal through SDL_Log; information lines
+// only when the terminal is asked for them (--verbose), since the game writes many for its own
+// developers. Every line also goes to the log file once one is open, and to a sink while one is
+// set (tests capture the lines with it).
 class Log {
   public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
@@ -18,11 +25,16 @@ class Log {
     void error(std::string_view line) const { write(LogLevel::Error, line); }
     void write(LogLevel level, std::string_view line) const;
 
-    // Lines also go to the sink while one is set (tests and tools). An empty sink removes it.
+    // An empty sink removes it.
     void setSink(Sink sink) { m_sink = std::move(sink); }
+    void showInfoOnTerminal(bool shown) { m_infoOnTerminal = shown; }
+    // Starts writing to `file` (see LogFile); false, with `error` set, when it cannot.
+    bool openFile(const std::filesystem::path& file, std::string& error);
 
   private:
     Sink m_sink;
+    bool m_infoOnTerminal = false;
+    std::unique_ptr<LogFile> m_file;
 };
 
 } // namespace toad

@@ -1,0 +1,87 @@
+#include "platform/log/LogFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace toad {
+
+namespace {
+
+std::string readWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string startedAt() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    return stamp;
+}
+
+} // namespace
+
+LogFile::~LogFile() {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+    }
+}
+
+std::string LogFile::lastSession(const std::string& log) {
+    std::size_t start = log.rfind(kSessionStart);
+    // Only a marker at the start of a line begins a session; a line quoting one does not.
+    while (start != std::string::npos && start != 0 && log[start - 1] != '\n') {
+        start = log.rfind(kSessionStart, start - 1);
+    }
+    std::string kept = start == std::string::npos ? std::string() : log.substr(start);
+    if (!kept.empty() && kept.back() != '\n') {
+        kept += '\n'; // a session cut short by a crash still ends its last line
+    }
+    return kept;
+}
+
+bool LogFile::open(const std::filesystem::path& file, std::string& error) {
+    const std::string previous = lastSession(readWhole(file));
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        error = "cannot write the log file " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    // Line by line, so the lines before a crash are in the file.
+    std::setvbuf(out, nullptr, _IOLBF, BUFSIZ);
+    std::fputs(previous.c_str(), out);
+    const std::lock_guard lock(m_mutex);
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+    }
+    m_file = out;
+    m_written = 0;
+    m_full = false;
+    std::fprintf(m_file, "%.*s %s\n", static_cast<int>(kSessionStart.size()), kSessionStart.data(),
+                 startedAt().c_str());
+    return true;
+}
+
+void LogFile::write(std::string_view line) {
+    const std::lock_guard lock(m_mutex);
+    if (m_file == nullptr || m_full) {
+        return;
+    }
+    if (m_written + line.size() + 1 > kSessionLimit) {
+        std::fputs("(the log of this session is full: later lines are not kept)\n", m_file);
+        m_full = true;
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), m_file);
+    std::fputc('\n', m_file);
+    m_written += line.size() + 1;
+}
+
+} // namespace toad
