@@ -3,9 +3,14 @@
 #include "encounters/Dialog.h"
 #include "encounters/DialogLine.h"
 #include "encounters/TextAnimation.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Label.h"
+#include "state/SettingsKeys.h"
+
+#include <SDL_scancode.h>
 
 namespace toad {
 
@@ -15,6 +20,7 @@ TOAD_COMPONENT(DialogCore) {
     t.field("text2", &DialogCore::text2);
     t.field("regularGM", &DialogCore::regularGM);
     t.field("sequenceGM", &DialogCore::sequenceGM);
+    t.field("skipControl", &DialogCore::skipControl);
     t.field("onStart", &DialogCore::onStartEvent);
     t.field("onEnd", &DialogCore::onEnd);
     t.field("npc", &DialogCore::npc);
@@ -25,12 +31,17 @@ TOAD_COMPONENT(DialogCore) {
     t.op("SelectFirst", &DialogCore::SelectFirst);
     t.op("SelectSecond", &DialogCore::SelectSecond);
     t.op("HideUI", &DialogCore::HideUI, true);
+    t.op("NextLine", &DialogCore::NextLine);
+    t.op("Skip", &DialogCore::Skip);
 }
 
 namespace {
 
 constexpr int kCloseUp = 9999;
 constexpr int kAway = -9999;
+// A dialogue whose sequences run on into each other without a choice never ends on its own; a
+// skip stops after this many lines.
+constexpr int kLongestSkip = 1000;
 
 void setActive(const ObjectRef& o, bool active) {
     if (o) {
@@ -57,6 +68,8 @@ void DialogCore::StartDialog(Dialog& dialog) {
         npc->cam->priority = kAway;
     }
     npc.reset(&dialog);
+    m_startFrame = time().frame;
+    setActive(skipControl, heard());
     // The close-up and onStart come before the first line, so a dialogue that ends at once
     // still ends last: its camera goes away and onEnd lets the toad ride on.
     if (dialog.cam) {
@@ -169,7 +182,45 @@ void DialogCore::select(int branch) {
     StartSequence(branch, 1);
 }
 
+void DialogCore::NextLine() {
+    if (speaking()) {
+        DisplayNext();
+    }
+}
+
+void DialogCore::Skip() {
+    if (!heard()) {
+        return;
+    }
+    for (int line = 0; line < kLongestSkip && speaking(); ++line) {
+        DisplayNext();
+    }
+}
+
+void DialogCore::onLateFrame() {
+    if (!speaking() || time().frame == m_startFrame) {
+        return;
+    }
+    const Input& keys = input();
+    if (keys.pressedThisFrame(Input::space()) || keys.pressedThisFrame(SDL_SCANCODE_RETURN) ||
+        keys.pressedThisFrame(SDL_SCANCODE_KP_ENTER)) {
+        NextLine();
+    }
+}
+
+bool DialogCore::speaking() const {
+    return running() && regularGM && regularGM->activeSelf();
+}
+
+bool DialogCore::heard() const {
+    return running() && keys::dialogueHeard(npc->object().name()).get(settings()) != 0;
+}
+
 void DialogCore::HideUI(bool b) {
+    if (b && running()) {
+        keys::dialogueHeard(npc->object().name()).set(settings(), 1);
+    }
+    setActive(skipControl, false);
     setActive(regularGM, false);
     setActive(sequenceGM, false);
     if (npc && npc->cam) {

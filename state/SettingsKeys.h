@@ -60,6 +60,10 @@ inline ComposedKey<int> toadLevel(int toadIndex) {
 inline ComposedKey<int> toadLock(int toadNumber) {
     return ComposedKey<int>("ToadLock" + std::to_string(toadNumber));
 }
+// 1: the player has heard the dialogue of the character of that name to its end.
+inline ComposedKey<int> dialogueHeard(const std::string& characterName) {
+    return ComposedKey<int>("Heard:" + characterName);
+}
 // The task has been completed.
 inline ComposedKey<int> taskCompleted(const std::string& taskName) {
     return ComposedKey<int>(taskName + "_completed");

@@ -34,12 +34,13 @@ std::string dialogScene(const std::string& sequences) {
     };
     return R"({"objects": [)" + counter("e0") + counter("e1") + counter("e2") + counter("started") +
            counter("ended") + R"(
+      {"id": "skip", "active": false},
       {"id": "speech", "children": [{"id": "line", "components": [{"type": "Label"}, {"type": "TextAnimation"}]}]},
       {"id": "choice", "children": [
         {"id": "first", "components": [{"type": "Label"}, {"type": "TextAnimation"}]},
         {"id": "second", "components": [{"type": "Label"}, {"type": "TextAnimation"}]}]},
       {"id": "core", "components": [{"type": "DialogCore", "fields": {"text": "@line/Label", "text1": "@first/Label",
-        "text2": "@second/Label", "regularGM": "@speech", "sequenceGM": "@choice", "onStart": )" +
+        "text2": "@second/Label", "regularGM": "@speech", "sequenceGM": "@choice", "skipControl": "@skip", "onStart": )" +
            count("started") + R"(, "onEnd": )" + count("ended") + R"(}}]},
       {"id": "cam", "components": [{"type": "VirtualCamera", "fields": {"priority": -9999}}]},
       {"id": "toad", "position": [0, 5]},
@@ -210,6 +211,69 @@ TEST_F(DialogTest, TheSceneCheckerNamesWhatPointsPastTheDialogue) {
     load(kChoice);
     t.component<Dialog>("npc").reportSceneFaults(faults);
     EXPECT_TRUE(faults.empty());
+}
+
+// A key moves the line on like the panel's control, once per press, and neither picks a choice
+// nor throws away the line that appears with the press that reached the character.
+TEST_F(DialogTest, SpaceAndEnterMoveALineOn) {
+    for (const char* key : {"Space", "Return", "Keypad Enter"}) {
+        SCOPED_TRACE(key);
+        load(kChoice);
+        start();
+        t.keyDown(key);
+        t.step();
+        EXPECT_EQ(shown(), "Hello") << "the key held as the dialogue started";
+        t.keyUp(key);
+        t.keyDown(key);
+        t.step(3);
+        EXPECT_EQ(shown(), "Want a deal?") << "one line a press, however long it is held";
+        t.keyUp(key);
+        t.keyDown(key);
+        t.step();
+        t.keyUp(key);
+        EXPECT_TRUE(choosing());
+        t.keyDown(key);
+        t.step();
+        t.keyUp(key);
+        EXPECT_TRUE(choosing()) << "a choice waits for its pick";
+        EXPECT_EQ(count("ended"), 0);
+    }
+}
+
+TEST_F(DialogTest, ADialogueHeardBeforeOffersSkipToTheNextChoiceOrTheEnd) {
+    const std::string sequences = R"(
+        {"replicas": ["Hello", "#0", "Here, coins", "Pick one"], "firstSequence": 1, "secondSequence": 2},
+        {"replicas": ["Stay", "#1", "Bye"]}, {"replicas": ["Go", "Bye"]})";
+    load(sequences);
+    start();
+    EXPECT_FALSE(t.object("skip").activeSelf()) << "the first time, every line is read";
+    core().Skip();
+    EXPECT_EQ(shown(), "Hello") << "nor can it be skipped";
+    core().DisplayNext();
+    core().DisplayNext();
+    core().SelectSecond();
+    core().DisplayNext();
+    ASSERT_EQ(count("ended"), 1);
+
+    load(sequences);
+    start();
+    EXPECT_TRUE(t.object("skip").activeSelf());
+    core().Skip();
+    EXPECT_TRUE(choosing()) << "the choice is the player's";
+    EXPECT_EQ(count("e0"), 1) << "what the skipped lines give is given";
+    core().SelectFirst();
+    core().Skip();
+    EXPECT_EQ(count("e1"), 1);
+    EXPECT_EQ(count("ended"), 1);
+    EXPECT_FALSE(speaking());
+}
+
+TEST_F(DialogTest, SkipStopsInADialogueThatNeverEnds) {
+    t.settings().setInt("Heard:Trader", 1);
+    load(R"({"replicas": ["again"], "firstSequence": 0})");
+    start();
+    core().Skip();
+    EXPECT_TRUE(speaking()) << "still on its line, and the game goes on";
 }
 
 TEST_F(DialogTest, LinesShowInTheStoredLanguage) {
