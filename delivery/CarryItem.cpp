@@ -1,9 +1,9 @@
 #include "delivery/CarryItem.h"
 
-#include "delivery/DeliveryTexts.h"
 #include "delivery/ItemUI.h"
 #include "delivery/OpenLists.h"
 #include "delivery/WeightList.h"
+#include "interface/DeliveryTexts.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/log/Log.h"
 #include "state/CoinCollector.h"

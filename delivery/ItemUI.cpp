@@ -1,6 +1,6 @@
 #include "delivery/ItemUI.h"
 
-#include "delivery/DeliveryTexts.h"
+#include "interface/DeliveryTexts.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,6 @@
 #include "delivery/Objective.h"
 
-#include "delivery/DeliveryTexts.h"
+#include "interface/DeliveryTexts.h"
 #include "platform/ui/Label.h"
 #include "state/SettingsKeys.h"
 

@@ -1,7 +1,7 @@
 #include "delivery/TaskUI.h"
 
-#include "delivery/DeliveryTexts.h"
 #include "delivery/ItemsListUtility.h"
+#include "interface/DeliveryTexts.h"
 #include "platform/ui/Label.h"
 
 namespace toad {

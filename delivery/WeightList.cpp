@@ -1,10 +1,10 @@
 #include "delivery/WeightList.h"
 
 #include "delivery/CarryItem.h"
-#include "delivery/DeliveryTexts.h"
 #include "delivery/ItemUI.h"
 #include "delivery/ItemsListUtility.h"
 #include "delivery/ScenesManager.h"
+#include "interface/DeliveryTexts.h"
 #include "interface/Popup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"

@@ -2,6 +2,7 @@
 
 #include "encounters/NPC.h"
 #include "platform/core/Component.h"
+#include "run/TileWatcher.h"
 
 #include <limits>
 #include <string>
@@ -17,7 +18,7 @@ class NPCInfo;
 // distance from the run's start and a once-per-run rule, with two white lists that always let
 // through), follows which biome the toad rides in to start and end the boss fights, and runs
 // the prayer at the altar.
-class NPCManager : public Component {
+class NPCManager : public Component, public TileWatcher {
   public:
     static constexpr float kNoTileYet = 1e11f;
     static constexpr std::string_view kBoxPlace = "Box";
@@ -41,7 +42,7 @@ class NPCManager : public Component {
     void GodPray();
 
     // A laid dune tile's report for this frame: the tile nearest to the toad names the place.
-    void reportTile(float distance, const std::string& biomeName, float tileEndX);
+    void reportTile(float distance, const std::string& biomeName, float tileEndX) override;
     // A character that was let live: the bosses register here.
     void registerBoss(NPCInfo& d);
     bool boxFightRunning() const { return m_box.running; }

@@ -1,10 +1,10 @@
 #include "progression/Levels.h"
 
+#include "interface/Phrase.h"
 #include "platform/clock/Clock.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
-#include "progression/Phrase.h"
 #include "state/SettingsKeys.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/core/Component.h"
+#include "run/ToadExperience.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@ class Label;
 // every six hours; each entry of `hpVals` is the experience at which that level begins. It also
 // drives the level panel: progress gauge, thresholds, levels and the feeding button's text.
 // Sits on the toad next to its controller.
-class Levels : public Component {
+class Levels : public Component, public ToadExperience {
   public:
     static constexpr std::int64_t kTicksPerSecond = DateTime::kTicksPerSecond; // 100-nanosecond ticks
     static constexpr std::int64_t kFeedIntervalSeconds = 6 * 60 * 60;
@@ -35,7 +36,8 @@ class Levels : public Component {
     Ref<Label> feedText;
 
     // Adds experience and raises the level as many times as the thresholds allow.
-    void AddHp(int hpToAdd);
+    void AddHp(int hpToAdd) override;
+    int currentLevel() const override { return level; }
     void NextLevel();
     // (last feeding + 6 hours) - now, in ticks: positive while the toad cannot be fed yet.
     std::int64_t TimeSinceFeed() const;

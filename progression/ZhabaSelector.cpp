@@ -1,5 +1,6 @@
 #include "progression/ZhabaSelector.h"
 
+#include "interface/Phrase.h"
 #include "interface/Popup.h"
 #include "platform/clock/Clock.h"
 #include "platform/core/Scene.h"
@@ -7,7 +8,6 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "progression/Phrase.h"
 #include "progression/SelectUtil.h"
 #include "progression/Soul.h"
 #include "progression/ToadUnlockHandler.h"

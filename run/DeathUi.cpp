@@ -1,9 +1,9 @@
 #include "run/DeathUi.h"
 
+#include "interface/Phrase.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "progression/Phrase.h"
 #include "run/ZhabaController.h"
 #include "state/CoinCollector.h"
 #include "state/SettingsKeys.h"

@@ -1,12 +1,12 @@
 #include "run/Score.h"
 
 #include "interface/AudioManager.h"
+#include "interface/Phrase.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/WorldText.h"
 #include "platform/ui/Label.h"
-#include "progression/Phrase.h"
 #include "state/SettingsKeys.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "run/TileInfo.h"
 
-#include "encounters/NPCManager.h"
 #include "platform/core/Scene.h"
 #include "run/TileGenerator.h"
+#include "run/TileWatcher.h"
 
 #include <cmath>
 
@@ -28,8 +28,8 @@ void TileInfo::onFrame() {
     removeWhenFarBehind();
     // The toad's character manager keeps the biome name of the tile whose midpoint is
     // horizontally nearest to the toad, and starts and ends the boss fights by it.
-    if (auto* characters = ZH->getComponent<NPCManager>()) {
-        characters->reportTile(std::abs(ZH->position().x - object().position().x), biome_name, endPoint().x);
+    if (auto* watcher = ZH->getComponent<TileWatcher>()) {
+        watcher->reportTile(std::abs(ZH->position().x - object().position().x), biome_name, endPoint().x);
     }
 }
 

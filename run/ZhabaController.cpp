@@ -1,7 +1,5 @@
 #include "run/ZhabaController.h"
 
-#include "interface/FirebaseLogger.h"
-#include "interface/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -11,9 +9,11 @@
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Button.h"
-#include "progression/Levels.h"
 #include "run/DeathUi.h"
+#include "run/FirebaseLogger.h"
 #include "run/Score.h"
+#include "run/ToadExperience.h"
+#include "run/UIManager.h"
 #include "state/SettingsKeys.h"
 
 #include <array>
@@ -561,8 +561,9 @@ void ZhabaController::Death(std::string s) {
     isPlaying = false;
     stopPlay = true;
     compareWithBest();
-    if (Levels* levels = object().getComponent<Levels>(); levels != nullptr && score() != nullptr) {
-        levels->AddHp(score()->score);
+    if (auto* experience = object().getComponent<ToadExperience>();
+        experience != nullptr && score() != nullptr) {
+        experience->AddHp(score()->score);
     }
     onDeath.fire();
 }

@@ -1,10 +1,10 @@
 // The camera rig: zoom and look-ahead from the toad's speed, the camera target on the body, camera
 // areas, the boss fight's position hold and upright objects.
 
+#include "encounters/ConstZhabkaPos.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/VirtualCamera.h"
 #include "run/ConstRotation.h"
-#include "run/ConstZhabkaPos.h"
 #include "run/ZhCamTarget.h"
 #include "tests/run/ToadScene.h"
 

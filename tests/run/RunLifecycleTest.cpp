@@ -1,12 +1,12 @@
 // The run's lifecycle: starting, hits and their one-second window, lives and the heart row, the
 // last life, the death screen's bar and second lives.
 
-#include "interface/UIManager.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Label.h"
 #include "progression/Levels.h"
 #include "run/DeathUi.h"
+#include "run/UIManager.h"
 #include "state/CoinCollector.h"
 #include "tests/run/ToadScene.h"
 #include "tests/support/Counter.h"

@@ -1,9 +1,9 @@
-#include "interface/FirebaseLogger.h"
+#include "run/FirebaseLogger.h"
 
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/core/Scene.h"
-#include "progression/Levels.h"
 #include "run/Score.h"
+#include "run/ToadExperience.h"
 #include "state/CoinCollector.h"
 
 namespace toad {
@@ -26,9 +26,10 @@ int FirebaseLogger::walletCoins() const {
 
 void FirebaseLogger::NewGame() {
     coins_from_game_start = walletCoins();
-    const Levels* levels = zh ? zh->getComponent<Levels>() : nullptr;
-    analytics().logEvent("start_play", {{"coins", std::int64_t{walletCoins()}},
-                                        {"level", std::int64_t{levels ? levels->level : 0}}});
+    const ToadExperience* experience = zh ? zh->getComponent<ToadExperience>() : nullptr;
+    analytics().logEvent("start_play",
+                         {{"coins", std::int64_t{walletCoins()}},
+                          {"level", std::int64_t{experience ? experience->currentLevel() : 0}}});
 }
 
 void FirebaseLogger::Death() {

@@ -1,4 +1,4 @@
-#include "interface/FirebaseLogger.h"
+#include "run/FirebaseLogger.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/settings/Settings.h"

@@ -1,4 +1,3 @@
-#include "interface/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/settings/Settings.h"
@@ -9,6 +8,7 @@
 #include "progression/Levels.h"
 #include "run/DeathUi.h"
 #include "run/Score.h"
+#include "run/UIManager.h"
 #include "run/ZhabaController.h"
 #include "state/CoinCollector.h"
 #include "tests/support/TestEngine.h"

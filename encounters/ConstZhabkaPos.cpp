@@ -1,4 +1,4 @@
-#include "run/ConstZhabkaPos.h"
+#include "encounters/ConstZhabkaPos.h"
 
 #include "encounters/Boss.h"
 #include "encounters/NPCManager.h"

@@ -1,4 +1,4 @@
-#include "interface/UIManager.h"
+#include "run/UIManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/settings/Settings.h"

@@ -1,4 +1,4 @@
-#include "delivery/DeliveryTexts.h"
+#include "interface/DeliveryTexts.h"
 
 #include "state/SettingsKeys.h"
 

@@ -1,6 +1,6 @@
-#include "interface/UIManager.h"
+#include "run/UIManager.h"
 
-#include "delivery/DeliveryTexts.h"
+#include "interface/DeliveryTexts.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"

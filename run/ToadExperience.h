@@ -1,0 +1,16 @@
+#pragma once
+
+namespace toad {
+
+// The toad's experience as the run sees it: a run that ends in death adds its score, and the
+// analytics report the level reached. The level itself (thresholds, feeding, its panel) belongs to
+// the progression above the run.
+class ToadExperience {
+  public:
+    virtual ~ToadExperience() = default;
+
+    virtual void AddHp(int hpToAdd) = 0;
+    virtual int currentLevel() const = 0;
+};
+
+} // namespace toad
