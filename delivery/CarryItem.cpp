@@ -1,6 +1,7 @@
 #include "delivery/CarryItem.h"
 
 #include "delivery/ItemUI.h"
+#include "delivery/Objective.h"
 #include "delivery/OpenLists.h"
 #include "delivery/WeightList.h"
 #include "interface/DeliveryTexts.h"
@@ -131,8 +132,22 @@ void CarryItem::finTask(const TaskData& tmp_task, OpenLists& lists) {
                         completionText(tmp_task));
     }
     keys::taskCompleted(text(tmp_task.task_name)).set(settings(), 1);
+    moveTheStoryOn(text(tmp_task.task_name));
     if (tmp_task.type == TaskData::TaskType::in_do_tasks) {
         countDownParent(tmp_task, lists);
+    }
+}
+
+void CarryItem::moveTheStoryOn(const std::string& taskName) {
+    const std::string objective = keys::currentObjective.get(settings());
+    const std::string next = Objective::afterCompletion(objective, taskName);
+    if (next == objective) {
+        return;
+    }
+    keys::currentObjective.set(settings(), next);
+    if (next == Objective::kEnd && list) {
+        list->showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kStoryEndTitle),
+                        DeliveryTexts::say(settings(), DeliveryTexts::kStoryEnd));
     }
 }
 

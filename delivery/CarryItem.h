@@ -30,6 +30,9 @@ class CarryItem : public Component {
     // True when the item was delivered (or struck as undeliverable) and leaves the game.
     bool deliver(OpenLists& lists);
     void addRewardItems(const TaskData& task, OpenLists& lists);
+    // The objective follows the story's tasks as they complete; its last one ends the story with
+    // a word of thanks.
+    void moveTheStoryOn(const std::string& taskName);
     void countDownParent(const TaskData& task, OpenLists& lists);
     std::string completionText(const TaskData& task) const;
 };

@@ -54,6 +54,8 @@ class City : public Component {
     void tpSelf();
 
     bool isConnectedTo(const City& other) const;
+    // The marker's count of open tasks, after a change to them.
+    void showTasksCount();
     MapU* mapMarker() const;
 
     void onCreate() override;
@@ -65,7 +67,6 @@ class City : public Component {
     void loadLists();
     void loadTasksBeside();
     bool setDamagedFileAside(const std::string& fileName, const std::string& fault);
-    void showTasksCount();
 };
 
 } // namespace toad

@@ -41,12 +41,26 @@ std::string Objective::brokenForTheLabel(const std::string& objective) {
     return broken;
 }
 
+std::string Objective::afterCompletion(const std::string& objective, const std::string& taskName) {
+    if (taskName == "Help my friends" && objective == kHelpFriends) {
+        return kReturn;
+    }
+    if (taskName == kLastTask && objective == kReturn) {
+        return kEnd;
+    }
+    return objective;
+}
+
 void Objective::onStart() {
     Settings& s = settings();
     keys::currentObjective.initialise(s, kFirst);
     std::string objective = keys::currentObjective.get(s);
-    if (keys::taskCompleted("Help my friends").get(s) != 0 && objective == kHelpFriends) {
-        objective = kReturn;
+    for (const char* task : {"Help my friends", kLastTask}) {
+        if (keys::taskCompleted(task).get(s) != 0) {
+            objective = afterCompletion(objective, task);
+        }
+    }
+    if (objective != keys::currentObjective.get(s)) {
         keys::currentObjective.set(s, objective);
     }
     if (text) {

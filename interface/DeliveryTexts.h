@@ -36,6 +36,10 @@ class DeliveryTexts {
                                         "Сохранённый список повреждён и отложен как "};
     static constexpr Phrase kUnreadableEnd{". The list starts empty.", ". Список начинается пустым."};
     static constexpr Phrase kItemsToDeliver{"\nItems to deliver: ", "\nПредметы для доставки: "};
+    static constexpr Phrase kStoryEndTitle{"The desert thanks you", "Пустыня благодарит тебя"};
+    static constexpr Phrase kStoryEnd{
+        "Pepe the Frog wears his crown. The cities will keep asking for your help.",
+        "Лягушонок Пепе носит свою корону. Города и дальше будут просить тебя о помощи."};
     static constexpr Phrase kObjective{"Your current objective: ", "Ваша текущая цель: "};
 
     // The phrase in the stored language.

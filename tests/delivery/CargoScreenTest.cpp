@@ -337,6 +337,21 @@ TEST_F(CargoScreen, ASubTaskCountsDownItsParentInTheSameCitysTaskFile) {
     }
 }
 
+TEST_F(CargoScreen, TheCrownDeliveredToPepeEndsTheStoryWithThanks) {
+    const Item crown = cargo("Golden crown", 1, "Qrerton", "Qrerton", "A crown for Pepe");
+    save("ZhabkaItems", ItemList{crown});
+    save("Qrerton_tasks", TaskDataList{task("A crown for Pepe", "Qrerton", "Qrerton", {crown}, 500)});
+    save("Qrerton", ItemList{});
+    keys::currentObjective.set(t->settings(), "Return to Pepe the Frog");
+    open("Qrerton", 25);
+    tap("Unload:Golden crown#0");
+    EXPECT_EQ(coins(), 500);
+    EXPECT_EQ(keys::currentObjective.get(t->settings()), "Deliver what the cities ask");
+    confirmPopup();
+    EXPECT_EQ(popupTitle(), "The desert thanks you");
+    EXPECT_EQ(popupText(), "Pepe the Frog wears his crown. The cities will keep asking for your help.");
+}
+
 TEST_F(CargoScreen, ARussianPlayerReadsTheRowsAndTheCompletionInRussian) {
     keys::language.set(t->settings(), 1);
     const Item jug = cargo("Clay jug", 10, "Zlork", "Nand", "Jugs for Nand");

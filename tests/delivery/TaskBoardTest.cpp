@@ -98,12 +98,15 @@ TEST_F(TaskBoard, TheObjectiveMovesOnOnlyFromHelpingTheFriendsOnceThatIsDone) {
         int friendsHelped;
         std::string shown;
         std::string storedAfter;
+        int crownDelivered = 0;
     };
     const Case cases[] = {
         {std::nullopt, 0, "Come to Qrerton", "Come to Qrerton"},
         {friends, 0, "Help Pepe the Frog's friends \nin: Zing, Big Floppa, Flark, Nand and Zlork", friends},
         {friends, 1, "Return to Pepe the Frog", "Return to Pepe the Frog"},
         {"Come to Qrerton", 1, "Come to Qrerton", "Come to Qrerton"},
+        {friends, 1, "Deliver what the cities ask", "Deliver what the cities ask", 1},
+        {"Come to Qrerton", 0, "Come to Qrerton", "Come to Qrerton", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -112,6 +115,7 @@ TEST_F(TaskBoard, TheObjectiveMovesOnOnlyFromHelpingTheFriendsOnceThatIsDone) {
             keys::currentObjective.set(fresh.settings(), *c.stored);
         }
         keys::taskCompleted("Help my friends").set(fresh.settings(), c.friendsHelped);
+        keys::taskCompleted("A crown for Pepe").set(fresh.settings(), c.crownDelivered);
         fresh.loadScene("Tasks");
         fresh.step();
         EXPECT_EQ(fresh.component<Label>("objective").text, "Your current objective: " + c.shown);
