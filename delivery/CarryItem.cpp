@@ -5,6 +5,7 @@
 #include "delivery/OpenLists.h"
 #include "delivery/WeightList.h"
 #include "interface/DeliveryTexts.h"
+#include "interface/Plural.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/log/Log.h"
 #include "state/CoinCollector.h"
@@ -206,8 +207,8 @@ std::string CarryItem::completionText(const TaskData& task) const {
         shown += DeliveryTexts::say(s, DeliveryTexts::kMoreReward) +
                  DeliveryTexts::world(s, text(task.from)) + "\n";
     }
-    return shown + DeliveryTexts::say(s, DeliveryTexts::kEarned) + std::to_string(task.revard) +
-           DeliveryTexts::say(s, DeliveryTexts::kCoins);
+    return shown + DeliveryTexts::say(s, DeliveryTexts::kEarned) +
+           Plural::counted(s, task.revard, Plural::kCoins) + "!";
 }
 
 } // namespace toad

@@ -29,7 +29,6 @@ class DeliveryTexts {
     static constexpr Phrase kMoreReward{"For additional revard go to ",
                                         "За дополнительной наградой идите в "};
     static constexpr Phrase kEarned{"And earned ", "И заработали "};
-    static constexpr Phrase kCoins{" coins!", " монет!"};
     static constexpr Phrase kUnreadableTitle{"This cargo could not be read",
                                              "Этот груз не удалось прочитать"};
     static constexpr Phrase kUnreadable{"The saved list was damaged and is kept aside as ",

@@ -2,6 +2,7 @@
 
 #include "interface/AudioManager.h"
 #include "interface/Phrase.h"
+#include "interface/Plural.h"
 #include "interface/Popup.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
@@ -50,7 +51,6 @@ constexpr Color kEnough{1, 1, 1, 1};
 // A purchase rings like coins picked up on the dunes, only when it goes through.
 constexpr const char* kPaidSound = "coin";
 
-constexpr Phrase kCoins{" coins", " монет"};
 constexpr Phrase kLevel{" level", " ур."};
 constexpr Phrase kToadLevel{"Level ", "Уровень "};
 constexpr Phrase kTopLevel{"max", "макс."};
@@ -178,7 +178,7 @@ void ToadUnlockHandler::refreshLabels() const {
     const Settings& s = settings();
     const CoinCollector* purse = wallet();
     const int balance = purse ? purse->coins : 0;
-    show(coins, std::to_string(balance) + " / " + std::to_string(coins_need) + kCoins.in(s),
+    show(coins, std::to_string(balance) + " / " + Plural::counted(s, coins_need, Plural::kCoins),
          balance < coins_need ? kMissing : kEnough);
     const int playerLvl = playerLevel();
     show(level, std::to_string(playerLvl) + " / " + std::to_string(level_need) + kLevel.in(s),

@@ -2,6 +2,7 @@
 
 #include "interface/AudioManager.h"
 #include "interface/Phrase.h"
+#include "interface/Plural.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
@@ -44,7 +45,6 @@ constexpr const char* kEvent = "Upgrade";
 constexpr const char* kPaidSound = "coin";
 constexpr Phrase kBuy{"Buy ", "Купить "};
 constexpr Phrase kAllBought{"(Max)", "(макс.)"};
-constexpr Phrase kCoins{" coins)", " монет)"};
 
 } // namespace
 
@@ -125,8 +125,8 @@ void Upgrade::SetName() {
     if (allBought()) {
         btnSt->setText(std::string(kBuy.in(s)) + kAllBought.in(s));
     } else if (static_cast<std::size_t>(stage + 1) < costs.size()) {
-        btnSt->setText(kBuy.in(s) + ("(" + std::to_string(costs[static_cast<std::size_t>(stage + 1)])) +
-                       kCoins.in(s));
+        const int price = costs[static_cast<std::size_t>(stage + 1)];
+        btnSt->setText(kBuy.in(s) + ("(" + Plural::counted(s, price, Plural::kCoins) + ")"));
     }
 }
 

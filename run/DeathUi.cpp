@@ -1,6 +1,7 @@
 #include "run/DeathUi.h"
 
 #include "interface/Phrase.h"
+#include "interface/Plural.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -33,7 +34,6 @@ TOAD_COMPONENT(DeathUi) {
 namespace {
 
 constexpr Phrase kBuy{"Buy\n(", "Купить\n("};
-constexpr Phrase kCoins{" coins)", " монет)"};
 constexpr Phrase kUse{"Use\n(", "Взять\n("};
 constexpr Phrase kLeft{" left)", " в запасе)"};
 
@@ -65,7 +65,7 @@ void DeathUi::SetLineNumber(int n, int distance) {
 void DeathUi::PrepareDeathScreen() {
     const Settings& s = settings();
     if (textBSL) {
-        textBSL->setText(kBuy.in(s) + std::to_string(slCost) + kCoins.in(s));
+        textBSL->setText(kBuy.in(s) + Plural::counted(s, slCost, Plural::kCoins) + ")");
     }
     if (textUseSL && ZH) {
         textUseSL->setText(kUse.in(s) + std::to_string(ZH->secondLifes) + kLeft.in(s));

@@ -109,10 +109,14 @@ TEST_F(UpgradeTest, TheLastStageLightsEveryBoxAndThenNothingMoreIsSold) {
 }
 
 TEST_F(UpgradeTest, ThePriceFollowsASwitchOfTheLanguage) {
-    start();
+    Upgrade& spin = start();
     t.settings().setInt("Language", 1);
     t.step();
     EXPECT_EQ(buttonText(), "Купить (50 монет)");
+    spin.costs[0] = 22; // the noun agrees with the price
+    t.step();
+    EXPECT_EQ(buttonText(), "Купить (22 монеты)");
+    spin.costs[0] = 50;
     t.settings().setInt("Language", 0);
     t.step();
     EXPECT_EQ(buttonText(), "Buy (50 coins)");
