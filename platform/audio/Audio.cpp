@@ -51,6 +51,12 @@ Opened openDevice(std::string& why) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Opened::NoDevice;
     }
+    // The mixer marks a paused channel with the time of the pause in milliseconds since SDL
+    // started, and takes 0 for "not paused": a pause within SDL's first millisecond would hold
+    // nothing. The device is handed over once that millisecond has passed.
+    while (SDL_GetTicks64() == 0) {
+        SDL_Delay(1);
+    }
     return Opened::Yes;
 }
 
@@ -141,7 +147,7 @@ struct Audio::Impl {
         return static_cast<double>(bytes / frameBytes()) / static_cast<double>(frequency);
     }
 
-    void startOpening() {
+    void startOpening(std::shared_future<void> goAhead) {
         device = Device::Opening;
 #ifdef __EMSCRIPTEN__
         // A page has one thread; the browser opens its audio context at once.
@@ -149,7 +155,10 @@ struct Audio::Impl {
         openerDone = true;
         return;
 #endif
-        opener = std::thread([this] {
+        opener = std::thread([this, goAhead = std::move(goAhead)] {
+            if (goAhead.valid()) {
+                goAhead.wait();
+            }
             opened = openDevice(whyNot);
             openerDone = true;
         });
@@ -396,9 +405,9 @@ Audio::~Audio() {
     m_impl->closeDevice();
 }
 
-void Audio::openInBackground() {
+void Audio::openInBackground(std::shared_future<void> goAhead) {
     if (m_impl->device == Impl::Device::Closed) {
-        m_impl->startOpening();
+        m_impl->startOpening(std::move(goAhead));
     }
 }
 

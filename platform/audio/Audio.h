@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string_view>
 
@@ -45,7 +46,9 @@ class Audio {
 
     // Starts opening the device on a worker thread, for an Audio made without one. The device is
     // taken into use by the first call after it opened (the engine calls update() every frame).
-    void openInBackground();
+    // A valid `goAhead` holds the worker until it is ready, so what is asked of the Audio meanwhile
+    // is known to be asked while the device opens (a page has no worker: there it is not waited for).
+    void openInBackground(std::shared_future<void> goAhead = {});
     void update();
     // True while the worker opens the device.
     bool opening() const;

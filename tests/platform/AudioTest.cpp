@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@ namespace toad {
 
 namespace {
 
+using testing::SoundDevice;
 using testing::TempFolder;
 using testing::TestEngine;
 
@@ -163,41 +165,36 @@ TEST(Audio, WithoutADeviceClipsKeepTheirLengthsAndNothingIsSaid) {
 // The device opens on a worker thread; what was asked of the Audio meanwhile is heard once it is
 // open: clips get their samples, loops and sounds not yet over start, stopped ones stay silent.
 TEST(Audio, PlaysMadeWhileTheDeviceOpensStartOnceItIsOpen) {
-    // The worker thread may open the device before the plays are made (on a busy machine it often
-    // runs first): the case is tried again until the plays come first.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        AudioOverFolder fixture(false);
-        Audio& audio = *fixture.audio;
-        const Audio::Clip* clip = audio.clip("tone.wav");
-        const Audio::Clip* high = audio.clip("tone.wav", 2.0f);
-        ASSERT_NE(clip, nullptr);
-        ASSERT_NE(high, nullptr);
-        audio.openInBackground();
-        const Audio::Voice loop = audio.play(*clip, 0.5f, true);
-        const Audio::Voice once = audio.play(*high, 1.0f, false);
-        const Audio::Voice stopped = audio.play(*clip, 1.0f, true);
-        if (loop.channel >= 0) {
-            continue;
-        }
-        audio.stop(stopped);
-        audio.setVolume(loop, 0.25f);
-        EXPECT_TRUE(audio.isPlaying(loop));
-        EXPECT_FALSE(audio.isPlaying(stopped));
+    AudioOverFolder fixture(false);
+    Audio& audio = *fixture.audio;
+    const Audio::Clip* clip = audio.clip("tone.wav");
+    const Audio::Clip* high = audio.clip("tone.wav", 2.0f);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(high, nullptr);
+    std::promise<void> goAhead;
+    audio.openInBackground(goAhead.get_future().share());
+    const Audio::Voice loop = audio.play(*clip, 0.5f, true);
+    const Audio::Voice once = audio.play(*high, 1.0f, false);
+    const Audio::Voice stopped = audio.play(*clip, 1.0f, true);
+    EXPECT_TRUE(audio.opening());
+    EXPECT_LT(loop.channel, 0) << "a play made while the device opens has no channel yet";
+    audio.stop(stopped);
+    audio.setVolume(loop, 0.25f);
+    EXPECT_TRUE(audio.isPlaying(loop));
+    EXPECT_FALSE(audio.isPlaying(stopped));
 
-        fixture.waitForTheDevice();
-        ASSERT_TRUE(audio.available());
-        EXPECT_NEAR(Audio::lengthOf(*clip), 1.0, 0.001);
-        EXPECT_NEAR(Audio::lengthOf(*high), 0.5, 0.001);
-        EXPECT_TRUE(audio.isPlaying(loop));
-        EXPECT_TRUE(audio.isPlaying(once));
-        EXPECT_FALSE(audio.isPlaying(stopped));
-        audio.stop(loop);
-        EXPECT_FALSE(audio.isPlaying(loop));
-        EXPECT_TRUE(audio.isPlaying(once));
-        EXPECT_TRUE(fixture.lines.empty()) << fixture.lines.front().text;
-        return;
-    }
-    GTEST_SKIP() << "the device opened before the plays were made, every time";
+    goAhead.set_value();
+    fixture.waitForTheDevice();
+    ASSERT_TRUE(audio.available());
+    EXPECT_NEAR(Audio::lengthOf(*clip), 1.0, 0.001);
+    EXPECT_NEAR(Audio::lengthOf(*high), 0.5, 0.001);
+    EXPECT_TRUE(audio.isPlaying(loop));
+    EXPECT_TRUE(audio.isPlaying(once));
+    EXPECT_FALSE(audio.isPlaying(stopped));
+    audio.stop(loop);
+    EXPECT_FALSE(audio.isPlaying(loop));
+    EXPECT_TRUE(audio.isPlaying(once));
+    EXPECT_TRUE(fixture.lines.empty()) << fixture.lines.front().text;
 }
 
 // A machine without sound: one plain line, and the game goes on silent.
@@ -250,7 +247,7 @@ TEST(SoundSource, VolumeIsClampedToTheUnitRangeWhicheverWayItIsSet) {
 }
 
 TEST(SoundSource, PlaysAndStopsItsOwnSoundOnly) {
-    TestEngine t;
+    TestEngine t(SoundDevice::Open);
     t.load(kTwoSources);
     auto& a = t.component<SoundSource>("a");
     auto& b = t.component<SoundSource>("b");
@@ -272,7 +269,7 @@ TEST(SoundSource, PlaysAndStopsItsOwnSoundOnly) {
 }
 
 TEST(SoundSource, PitchChangesTheLengthOfTheClipItPlays) {
-    TestEngine t;
+    TestEngine t(SoundDevice::Open);
     t.load(kTwoSources);
     auto& source = t.component<SoundSource>("a");
     const float normal = source.clipLength();
@@ -284,7 +281,7 @@ TEST(SoundSource, PitchChangesTheLengthOfTheClipItPlays) {
 }
 
 TEST(SoundSource, EveryClipOfTheGameLoads) {
-    TestEngine t;
+    TestEngine t(SoundDevice::Open);
     int clips = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Audio::defaultSoundsFolder())) {
         const std::string name = entry.path().filename().string();

@@ -58,7 +58,7 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-TestEngine::TestEngine(std::uint32_t seed, std::filesystem::path dataDir) {
+TestEngine::TestEngine(std::uint32_t seed, std::filesystem::path dataDir, SoundDevice sound) {
     if (dataDir.empty()) {
         m_temp = std::make_unique<TempFolder>();
         dataDir = m_temp->path();
@@ -67,6 +67,7 @@ TestEngine::TestEngine(std::uint32_t seed, std::filesystem::path dataDir) {
     EngineOptions options;
     options.dataDir = m_dataDir;
     options.seed = seed;
+    options.openAudioDevice = sound == SoundDevice::Open;
     auto clock = std::make_unique<FixedClock>(DateTime{2026, 12, 23, 12, 0, 0});
     m_clock = clock.get();
     options.clock = std::move(clock);

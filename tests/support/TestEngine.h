@@ -45,13 +45,20 @@ class TempFolder {
     std::filesystem::path m_path;
 };
 
+// Whether a test engine opens a (dummy) sound device. Opening one costs tens of milliseconds and
+// starts SDL's audio thread, so only the tests that listen to what the mixer plays ask for one;
+// without it every clip still has its length and every sound its state, as in a headless run.
+enum class SoundDevice { None, Open };
+
 // The engine as tests use it: headless, a fixed frame time, a temporary data folder, a fixed seed,
 // a clock the test sets, captured log lines and recorded analytics events.
 class TestEngine {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit TestEngine(std::uint32_t seed = 12345, std::filesystem::path dataDir = {});
+    explicit TestEngine(std::uint32_t seed = 12345, std::filesystem::path dataDir = {},
+                        SoundDevice sound = SoundDevice::None);
+    explicit TestEngine(SoundDevice sound) : TestEngine(12345, {}, sound) {}
     ~TestEngine();
 
     Engine& engine() { return *m_engine; }
