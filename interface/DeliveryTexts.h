@@ -39,6 +39,24 @@ class DeliveryTexts {
     static constexpr Phrase kStoryEnd{
         "Pepe the Frog wears his crown. The cities will keep asking for your help.",
         "Лягушонок Пепе носит свою корону. Города и дальше будут просить тебя о помощи."};
+    // The guide's line on the menu and the map: the objective, then the next step and the controls
+    // that lead to it.
+    static constexpr Phrase kGuideObjective{"Objective: ", "Цель: "};
+    static constexpr Phrase kGuideNext{"Next: ", "Дальше: "};
+    static constexpr Phrase kGuideUnload{"Unload {item} here", "Выгрузи {item} здесь"};
+    static constexpr Phrase kGuideBring{"Bring {item} to {city}", "Отвези {item} в город {city}"};
+    static constexpr Phrase kGuideLoad{"Load {item} for {city}", "Погрузи {item} для города {city}"};
+    static constexpr Phrase kGuideFindTask{"Find a task", "Найди задание"};
+    static constexpr Phrase kGuideViaMapToCargo{": Map, then Cargo", ": Карта, затем Груз"};
+    static constexpr Phrase kGuideViaCargo{": Cargo", ": Груз"};
+    static constexpr Phrase kGuideViaPlay{": PLAY", ": ИГРАТЬ"};
+    static constexpr Phrase kGuideViaRide{": Ride!", ": В путь!"};
+    static constexpr Phrase kGuideViaMapToWay{": Map, pick the way there, then Ride!",
+                                              ": Карта, выбери путь туда, затем В путь!"};
+    static constexpr Phrase kGuideViaWay{": pick the way there, then Ride!",
+                                         ": выбери путь туда, затем В путь!"};
+    static constexpr Phrase kGuideViaMapToTasks{": Map, then Tasks", ": Карта, затем Задания"};
+    static constexpr Phrase kGuideViaTasks{": Tasks", ": Задания"};
     static constexpr Phrase kObjective{"Your current objective: ", "Ваша текущая цель: "};
 
     // The phrase in the stored language.

@@ -31,12 +31,20 @@ void Tutorial::show() {
     // Marked seen before it is up, so a game that ends while the hint shows never shows it again.
     ComposedKey<int>(bool_name).set(settings(), kSeen);
     setSurfaceShown(true);
+    m_up = true;
     PauseGame();
 }
 
 void Tutorial::hide() {
+    m_up = false;
     ResumeGame();
     setSurfaceShown(false);
+}
+
+void Tutorial::onRemove() {
+    if (m_up) {
+        ResumeGame();
+    }
 }
 
 void Tutorial::PauseGame() {

@@ -21,8 +21,13 @@ class Tutorial : public Component {
     void PauseGame();
     void ResumeGame();
 
+    // A screen left while its hint is up (a scripted tap behind it) does not hand the pause on to
+    // the next screen.
+    void onRemove() override;
+
   private:
     void setSurfaceShown(bool shown) const;
+    bool m_up = false;
 };
 
 } // namespace toad

@@ -97,6 +97,7 @@ class CargoScreen : public ::testing::Test {
     void open(const std::string& city, int limit) {
         keys::currentCity.set(t->settings(), city);
         keys::maxWeight.set(t->settings(), limit);
+        t->settings().setInt("tutorial_cargo", 1); // a player past the screen's hint, which takes the pointer
         t->loadScene("Cargo");
         t->step();
     }

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UIRect.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,45 @@ TEST_F(Hints, TheFirstWindShowsTheHintAndLaterWindsDoNot) {
     EXPECT_EQ(timeScale(), 1) << "the wind asks again, but the hint has been seen";
     EXPECT_EQ(linesWith("Pause Game"), 1);
     EXPECT_GT(linesWith("DA"), 1);
+}
+
+// Where a hint's box stands on the 1280x720 canvas.
+Vec2 centreOf(TestEngine& t, const char* box) {
+    return t.component<UIRect>(box).canvasRect().centre();
+}
+
+TEST_F(Hints, TheWindHintStandsInTheMiddleOfTheScreen) {
+    load();
+    hint().tryShow();
+    EXPECT_EQ(centreOf(t, "popupBox"), (Vec2{640, 360})) << "the popup, as the hint should be";
+    EXPECT_EQ(centreOf(t, "windHintBox"), (Vec2{640, 360}));
+}
+
+// The first map, cargo screen and task board each explain themselves once, in the middle of the
+// screen, and a screen left while its hint is up leaves the game running on the next one.
+TEST(ScreenHints, EachDeliveryScreenExplainsItselfOnItsFirstVisit) {
+    for (const char* screen : {"Map", "Cargo", "Tasks"}) {
+        SCOPED_TRACE(screen);
+        TestEngine t;
+        t.loadScene(screen);
+        t.step();
+        EXPECT_TRUE(t.object("screenHintPanel").activeInHierarchy());
+        EXPECT_EQ(t.engine().time().timeScale, 0);
+        EXPECT_EQ(centreOf(t, "screenHintBox"), (Vec2{640, 360}));
+        t.component<Button>("TutorialCloseButton").tap();
+        EXPECT_EQ(t.engine().time().timeScale, 1);
+
+        t.loadScene(screen);
+        t.step();
+        EXPECT_FALSE(t.object("screenHintPanel").activeInHierarchy()) << "once per install";
+    }
+    TestEngine t;
+    t.loadScene("Map");
+    t.step();
+    ASSERT_EQ(t.engine().time().timeScale, 0);
+    t.loadScene("Main");
+    t.step();
+    EXPECT_EQ(t.engine().time().timeScale, 1);
 }
 
 } // namespace
