@@ -54,6 +54,7 @@ class Collider : public Component {
 
   private:
     friend struct PhysicsWorld::Impl;
+    friend class TriggerContacts;
 
     PhysicsWorld* m_world = nullptr;
     std::uint64_t m_id = 0;
@@ -61,6 +62,7 @@ class Collider : public Component {
     b2Body* m_ownBody = nullptr;
     RigidBody2D* m_rigidBody = nullptr;
     std::vector<b2Fixture*> m_fixtures;
+    std::vector<b2Fixture*> m_standIns;  // on the body's stand-in, see RigidBody2D
     std::vector<ColliderShape> m_shapes; // as built, in the body's frame
     std::uint64_t m_syncedVersion = 0;
     Vec2 m_builtScale{1, 1};

@@ -10,7 +10,12 @@ class Collider;
 class Object;
 
 // Box2D's own filter has 16 bits; the game's 32 layers and their matrix decide here instead.
-// Trigger areas make no Box2D contacts at all: the overlap pass after each step serves them.
+//
+// Trigger areas are Box2D sensors: a pair where one is a trigger area makes a contact (and so the
+// trigger events) when their layers collide, whatever the body types. Box2D itself pairs a
+// kinematic or static body only with a dynamic one; such a body's stand-in (a dynamic twin with
+// sensor copies of its colliders, see TriggerContacts) meets the kinematic and static bodies for
+// it, and is kept away from everything the real body already meets.
 class LayerFilter : public b2ContactFilter {
   public:
     explicit LayerFilter(const PhysicsSettings& settings) : m_settings(settings) {}
@@ -21,6 +26,7 @@ class LayerFilter : public b2ContactFilter {
     static Collider* colliderOf(const b2Fixture* f);
 
   private:
+    bool standInMeets(const b2Fixture& other) const;
     const PhysicsSettings& m_settings;
 };
 

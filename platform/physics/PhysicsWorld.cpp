@@ -134,6 +134,15 @@ bool rayCastChainLink(const b2Fixture* fixture, int child, const b2RayCastInput&
     return true;
 }
 
+bool hasTriggerContact(const b2Body& body) {
+    for (const b2ContactEdge* edge = body.GetContactList(); edge != nullptr; edge = edge->next) {
+        if (edge->contact->GetFixtureA()->IsSensor() || edge->contact->GetFixtureB()->IsSensor()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool PhysicsSettings::layersCollide(int a, int b) const {
@@ -146,6 +155,7 @@ bool PhysicsSettings::layersCollide(int a, int b) const {
 PhysicsWorld::Impl::Impl(const PhysicsSettings& st)
     : settings(st), filter(settings), world(vec(toMetres(st.gravity))) {
     world.SetContactFilter(&filter);
+    world.SetContactListener(&contacts);
 }
 
 // ---- Membership and taking part -------------------------------------------------------------
@@ -158,10 +168,11 @@ PhysicsWorld::Impl::~Impl() {
         c->m_body = c->m_ownBody = nullptr;
         c->m_rigidBody = nullptr;
         c->m_fixtures.clear();
+        c->m_standIns.clear();
     }
     for (RigidBody2D* rb : bodies) {
         rb->m_world = nullptr;
-        rb->m_body = nullptr;
+        rb->m_body = rb->m_standIn = nullptr;
         rb->m_colliders.clear();
     }
 }
@@ -215,6 +226,7 @@ void PhysicsWorld::Impl::leave(RigidBody2D& rb) {
     readVelocity(rb);
     world.DestroyBody(rb.m_body);
     rb.m_body = nullptr;
+    refreshStandIn(rb);
 }
 
 void PhysicsWorld::Impl::enter(Collider& c) {
@@ -241,6 +253,7 @@ void PhysicsWorld::Impl::applyType(RigidBody2D& rb) {
     refreshMass(rb);
     rb.m_body->SetAwake(true);
     readVelocity(rb);
+    refreshStandIn(rb);
 }
 
 void PhysicsWorld::Impl::ensureBody(RigidBody2D& rb) {
@@ -265,6 +278,7 @@ void PhysicsWorld::Impl::ensureBody(RigidBody2D& rb) {
     rb.m_syncedAngle = pose.angle;
     rb.m_syncedVelocity = vec(def.linearVelocity);
     refreshMass(rb);
+    refreshStandIn(rb);
 }
 
 RigidBody2D* PhysicsWorld::Impl::bodyFor(const Collider& c) const {
@@ -322,6 +336,7 @@ void PhysicsWorld::Impl::attach(Collider& c) {
     c.m_syncedVersion = object.transformVersion();
     if (rb != nullptr) {
         refreshMass(*rb);
+        addStandIns(c);
     }
 }
 
@@ -329,6 +344,7 @@ void PhysicsWorld::Impl::detach(Collider& c) {
     if (c.m_body == nullptr) {
         return;
     }
+    removeStandIns(c);
     if (c.m_ownBody != nullptr) {
         world.DestroyBody(c.m_ownBody);
     } else {
@@ -371,6 +387,104 @@ void PhysicsWorld::Impl::refreshMass(RigidBody2D& rb) {
     data.center = area > 0 ? (1.0f / area) * moment : b2Vec2_zero;
     data.I = area > 0 ? inertia * (data.mass / area) : 0;
     rb.m_body->SetMassData(&data);
+}
+
+// The step moved the body (placements before it were seen by the step's own contact update), and
+// it has a trigger contact that may now begin or end: its own, or its stand-in's.
+bool PhysicsWorld::Impl::movedNearATrigger(const RigidBody2D& rb) {
+    const b2Body* body = rb.m_body;
+    if (body == nullptr ||
+        (vec(body->GetPosition()) == rb.m_syncedPosition && body->GetAngle() == rb.m_syncedAngle)) {
+        return false;
+    }
+    return hasTriggerContact(*body) || (rb.m_standIn != nullptr && rb.m_standIn->GetContactList() != nullptr);
+}
+
+// ---- Stand-ins ------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::refreshStandIn(RigidBody2D& rb) {
+    const bool needed = rb.m_body != nullptr && rb.m_body->GetType() != b2_dynamicBody;
+    if (needed == (rb.m_standIn != nullptr)) {
+        return;
+    }
+    if (!needed) {
+        for (Collider* c : rb.m_colliders) {
+            c->m_standIns.clear();
+        }
+        world.DestroyBody(std::exchange(rb.m_standIn, nullptr));
+        return;
+    }
+    // It never sleeps (Box2D would stop updating its contacts) and nothing moves it but its body.
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = rb.m_body->GetPosition();
+    def.angle = rb.m_body->GetAngle();
+    def.gravityScale = 0;
+    def.fixedRotation = true;
+    def.allowSleep = false;
+    def.enabled = rb.m_body->IsEnabled();
+    rb.m_standIn = world.CreateBody(&def);
+    for (Collider* c : rb.m_colliders) {
+        addStandIns(*c);
+    }
+}
+
+void PhysicsWorld::Impl::addStandIns(Collider& c) {
+    b2Body* standIn = c.m_rigidBody != nullptr ? c.m_rigidBody->m_standIn : nullptr;
+    if (standIn == nullptr || !c.m_standIns.empty()) {
+        return;
+    }
+    b2FixtureDef def;
+    def.isSensor = true;
+    def.density = 0;
+    def.filter.categoryBits = TriggerContacts::kStandInCategory;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    for (const ColliderShape& piece : c.m_shapes) {
+        ShapeBuilder::build(piece, [&](const b2Shape& shape) {
+            def.shape = &shape;
+            c.m_standIns.push_back(standIn->CreateFixture(&def));
+        });
+    }
+}
+
+void PhysicsWorld::Impl::removeStandIns(Collider& c) {
+    if (c.m_rigidBody != nullptr && c.m_rigidBody->m_standIn != nullptr) {
+        for (b2Fixture* f : c.m_standIns) {
+            c.m_rigidBody->m_standIn->DestroyFixture(f);
+        }
+    }
+    c.m_standIns.clear();
+}
+
+// Each stand-in where its body is, and in the world while its body is.
+void PhysicsWorld::Impl::syncStandIns() {
+    for (RigidBody2D* rb : bodies) {
+        b2Body* standIn = rb->m_standIn;
+        if (standIn == nullptr) {
+            continue;
+        }
+        if (standIn->IsEnabled() != rb->m_body->IsEnabled()) {
+            standIn->SetEnabled(rb->m_body->IsEnabled());
+        }
+        if (standIn->GetPosition() != rb->m_body->GetPosition() ||
+            standIn->GetAngle() != rb->m_body->GetAngle()) {
+            standIn->SetTransform(rb->m_body->GetPosition(), rb->m_body->GetAngle());
+        }
+    }
+}
+
+// Box2D updates its contacts at the start of a step, before the bodies move; trigger areas are
+// told where the bodies stand after it. Where the step moved a body near a trigger area, the
+// contact manager's own update, run once more, brings the contacts there (it finds the pairs of
+// moved bodies and tests the touching of every pair).
+void PhysicsWorld::Impl::collideAfterStep() {
+    syncStandIns();
+    auto& manager = const_cast<b2ContactManager&>(world.GetContactManager());
+    manager.FindNewContacts();
+    if (std::any_of(bodies.begin(), bodies.end(),
+                    [](const RigidBody2D* rb) { return movedNearATrigger(*rb); })) {
+        manager.Collide();
+    }
 }
 
 // ---- Keeping bodies and objects together ----------------------------------------------------
@@ -418,6 +532,9 @@ void PhysicsWorld::Impl::syncCollider(Collider& c) {
     if (layerIndex(object) != c.m_builtLayer) {
         c.m_builtLayer = layerIndex(object);
         for (b2Fixture* f : c.m_fixtures) {
+            f->Refilter();
+        }
+        for (b2Fixture* f : c.m_standIns) {
             f->Refilter();
         }
     }
@@ -486,7 +603,8 @@ template <class Fn> void PhysicsWorld::Impl::forEachNearby(const b2AABB& box, Fn
         const b2BroadPhase& broadPhase;
         Fn& fn;
         bool QueryCallback(int32 proxyId) {
-            return fn(*static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId)));
+            const auto& proxy = *static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+            return TriggerContacts::isStandIn(*proxy.fixture) || fn(proxy);
         }
     } query{broadPhase(), fn};
     broadPhase().Query(&query, box);
@@ -555,6 +673,9 @@ std::vector<RaycastHit> PhysicsWorld::Impl::raycastAll(Vec2 origin, Vec2 directi
         std::vector<RaycastHit>& hits;
         float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
             const auto& proxy = *static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+            if (TriggerContacts::isStandIn(*proxy.fixture)) {
+                return in.maxFraction;
+            }
             Collider* c = colliderOf(proxy.fixture);
             b2RayCastOutput out;
             const bool hit = proxy.fixture->GetType() == b2Shape::e_chain
@@ -585,41 +706,6 @@ std::vector<RaycastHit> PhysicsWorld::Impl::raycastAll(Vec2 origin, Vec2 directi
     return hits;
 }
 
-// ---- Trigger areas --------------------------------------------------------------------------
-
-// Every collider overlapping a trigger area, where the pair's layers collide and at least one
-// of the two has a rigid body (two colliders standing on their own never meet, as in Box2D).
-void PhysicsWorld::Impl::findTriggerOverlaps(std::vector<TriggerPair>& overlaps) {
-    std::vector<const Collider*> met;
-    for (Collider* t : colliders) {
-        if (!t->isTrigger || !inWorld(*t)) {
-            continue;
-        }
-        met.clear();
-        const int layer = layerIndex(t->object());
-        for (const b2Fixture* f : t->m_fixtures) {
-            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                forEachNearby(f->GetAABB(child), [&](const b2FixtureProxy& proxy) {
-                    Collider* other = colliderOf(proxy.fixture);
-                    if (other == t || proxy.fixture->GetBody() == t->m_body ||
-                        (t->m_rigidBody == nullptr && other->m_rigidBody == nullptr) ||
-                        !settings.layersCollide(layer, layerIndex(other->object())) ||
-                        std::find(met.begin(), met.end(), other) != met.end()) {
-                        return true;
-                    }
-                    if (distanceBetween(f, child, proxy.fixture, proxy.childIndex) <= 0.0f) {
-                        met.push_back(other);
-                        const bool ordered = t->m_id < other->m_id;
-                        overlaps.push_back(ordered ? TriggerPair{t->m_id, other->m_id, t, other}
-                                                   : TriggerPair{other->m_id, t->m_id, other, t});
-                    }
-                    return true;
-                });
-            }
-        }
-    }
-}
-
 // ---- The world ------------------------------------------------------------------------------
 
 // Bodies find their scene through their components; the world needs only its settings.
@@ -636,11 +722,11 @@ const PhysicsSettings& PhysicsWorld::settings() const {
 
 void PhysicsWorld::step(float seconds) {
     m_impl->sync();
+    m_impl->syncStandIns();
     m_impl->world.Step(seconds, kVelocityIterations, kPositionIterations);
+    m_impl->collideAfterStep();
     m_impl->writeBack();
-    std::vector<TriggerPair> overlaps;
-    m_impl->findTriggerOverlaps(overlaps);
-    m_impl->triggers.update(std::move(overlaps));
+    m_impl->triggers.update(m_impl->contacts.overlaps());
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float maxDistance,

@@ -6,6 +6,7 @@
 #include "platform/physics/LayerFilter.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
+#include "platform/physics/TriggerContacts.h"
 #include "platform/physics/TriggerTracker.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsSettings settings;
     LayerFilter filter;
+    TriggerContacts contacts; // before the world, which reports to it to its end
     b2World world;
     std::vector<RigidBody2D*> bodies;
     std::vector<Collider*> colliders;
@@ -52,7 +54,14 @@ struct PhysicsWorld::Impl {
     void syncCollider(Collider& c);
     void writeBack();
     void readVelocity(RigidBody2D& rb);
-    void findTriggerOverlaps(std::vector<TriggerPair>& overlaps);
+    // Stand-ins: a kinematic or static body's dynamic twin (see RigidBody2D::m_standIn).
+    void refreshStandIn(RigidBody2D& rb);
+    void addStandIns(Collider& c);
+    void removeStandIns(Collider& c);
+    void syncStandIns();
+    // Box2D's trigger contacts brought up to the bodies' places after the step.
+    void collideAfterStep();
+    static bool movedNearATrigger(const RigidBody2D& rb);
 
     template <class Fn> void forEachNearby(const b2AABB& box, Fn&& fn) const;
     bool touchesLayers(const Collider& c, LayerMask layers) const;

@@ -59,6 +59,9 @@ class RigidBody2D : public Component {
 
     PhysicsWorld* m_world = nullptr;
     b2Body* m_body = nullptr;
+    // A kinematic or static body's dynamic twin, carrying sensor copies of its colliders: Box2D
+    // makes contacts only where one body is dynamic, and trigger areas must meet every body.
+    b2Body* m_standIn = nullptr;
     std::vector<Collider*> m_colliders;
     std::uint64_t m_syncedVersion = 0;
     Vec2 m_syncedPosition; // metres

@@ -337,6 +337,66 @@ TEST_F(Physics, ABodyAddedToAnObjectTakesOverItsColliderWithoutNewNotifications)
     EXPECT_EQ(std::find(heard.begin(), heard.end(), "enter Toad"), heard.end());
 }
 
+// Every kind of body meets a trigger area, whichever side the area is on, and a pair is heard of
+// once however many ways the physics finds it. Colliders standing on their own never meet.
+TEST_F(Physics, TriggerPairsMeetForEveryBodyTypeAndAreHeardOnce) {
+    struct Case {
+        const char* mover; // the components of the object moved into the area
+        const char* area;  // the area's own body, if any
+        bool meets;
+    };
+    const char* kinematic = R"({"type": "RigidBody2D", "fields": {"bodyType": 1}},)";
+    const char* fixed = R"({"type": "RigidBody2D", "fields": {"bodyType": 2}},)";
+    const char* falling = R"({"type": "RigidBody2D", "fields": {"gravityScale": 0}},)";
+    const Case cases[] = {
+        {kinematic, "", true},      {kinematic, kinematic, true}, {kinematic, fixed, true},
+        {fixed, "", true},          {fixed, kinematic, true},     {falling, "", true},
+        {falling, kinematic, true}, {falling, falling, true},     {"", "", false},
+    };
+    for (const Case& c : cases) {
+        t.load(std::string(R"({"objects": [
+          {"id": "mover", "name": "Mover", "position": [-10, 0], "components": [)") +
+               c.mover +
+               R"({"type": "BoxCollider2D", "fields": {"size": [1, 1]}}, {"type": "PhysicsTriggerLog"}]},
+          {"id": "area", "name": "Area", "components": [)" +
+               c.area + R"({"type": "CircleCollider2D", "fields": {"radius": 2, "isTrigger": true}},
+             {"type": "PhysicsTriggerLog"}]}]})");
+        const std::string label = std::string(c.mover) + " into " + c.area;
+        physicsSteps(1);
+        t.object("mover").setPosition({0, 0, 0});
+        physicsSteps(2);
+        EXPECT_EQ(takeHeard("area"), c.meets ? (Heard{"enter Mover", "stay Mover"}) : Heard{}) << label;
+        EXPECT_EQ(takeHeard("mover"), c.meets ? (Heard{"enter Area", "stay Area"}) : Heard{}) << label;
+        t.object("mover").setPosition({10, 0, 0});
+        physicsSteps(1);
+        EXPECT_EQ(takeHeard("area"), c.meets ? Heard{"leave Mover"} : Heard{}) << label;
+    }
+}
+
+// A body the step itself moves is heard where the step leaves it: the step that carries a falling
+// ball into the water tells of it, not the one after.
+TEST_F(Physics, ABodyMovedByTheStepEntersInTheStepThatBringsItIn) {
+    t.load(R"({"objects": [
+      {"id": "ball", "name": "Ball", "position": [0, 3], "components": [
+          {"type": "RigidBody2D", "fields": {"gravityScale": 0, "velocity": [0, -50]}},
+          {"type": "CircleCollider2D", "fields": {"radius": 0.5}}]},
+      {"id": "water", "name": "Water", "components": [
+          {"type": "BoxCollider2D", "fields": {"size": [10, 2], "isTrigger": true}},
+          {"type": "PhysicsTriggerLog"}]}]})");
+    for (int step = 0; step < 4; ++step) {
+        physicsSteps(1);
+        const float bottom = t.object("ball").position().y - 0.5f;
+        const Heard heard = takeHeard("water");
+        if (bottom < 1) {
+            ASSERT_FALSE(heard.empty()) << "step " << step;
+            EXPECT_EQ(heard.front(), "enter Ball") << "step " << step;
+            return;
+        }
+        EXPECT_EQ(heard, Heard{}) << "step " << step;
+    }
+    FAIL() << "the ball never reached the water";
+}
+
 // ---- Touching -----------------------------------------------------------------------------------
 
 const char* kTouchScene = R"({"physics": {"ignore": [[4, 9]]}, "objects": [
