@@ -12,6 +12,7 @@
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/UIRect.h"
 #include "state/SettingsKeys.h"
+#include "tests/support/Cargo.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -19,41 +20,10 @@
 namespace toad {
 namespace {
 
+using testing::describedCargo;
+using testing::task;
+using testing::taskCargo;
 using testing::TestEngine;
-
-Item thing(std::string name, int weight) {
-    Item item;
-    item.name = std::move(name);
-    item.weight = weight;
-    item.img_name = "";
-    item.from = "";
-    item.target = "";
-    item.task_name = "";
-    return item;
-}
-
-// An item of a task issued by `from` for `target`, as a city's list holds it.
-Item cargo(std::string name, int weight, std::string from, std::string target, std::string task = "") {
-    Item item = thing(std::move(name), weight);
-    item.from = std::move(from);
-    item.target = std::move(target);
-    item.is_in_task = true;
-    item.task_name = std::move(task);
-    return item;
-}
-
-TaskData task(std::string name, std::string from, std::string target, ItemList items, int reward,
-              ItemList rewards = {}) {
-    TaskData t;
-    t.task_name = std::move(name);
-    t.task_description = "";
-    t.from = std::move(from);
-    t.target = std::move(target);
-    t.items = std::move(items);
-    t.revard = reward;
-    t.reward_items = std::move(rewards);
-    return t;
-}
 
 TaskData subTask(TaskData t, std::string parentCity, std::string parentTask) {
     t.type = TaskData::TaskType::in_do_tasks;
@@ -131,8 +101,8 @@ TEST_F(CargoScreen, LoadsUpToExactlyTheLimitAndRefusesAKiloMore) {
     };
     for (const Case c : {Case{30, true}, Case{31, false}}) {
         SCOPED_TRACE(c.itemWeight);
-        save("ZhabkaItems", ItemList{thing("Drum", 20), thing("Telescope", 50)});
-        save("Da", ItemList{thing("Chest", c.itemWeight)});
+        save("ZhabkaItems", ItemList{describedCargo("Drum", 20), describedCargo("Telescope", 50)});
+        save("Da", ItemList{describedCargo("Chest", c.itemWeight)});
         open("Da", 100);
         tap("Load:Chest#0");
         EXPECT_EQ(screen().list_first.size(), c.loads ? 3u : 2u);
@@ -150,7 +120,7 @@ TEST_F(CargoScreen, LoadsUpToExactlyTheLimitAndRefusesAKiloMore) {
 
 TEST_F(CargoScreen, TwoLoadsInOneFrameCannotPassTheLimitTogether) {
     save("ZhabkaItems", ItemList{});
-    save("Da", ItemList{thing("Melon", 8), thing("Clay jug", 10)});
+    save("Da", ItemList{describedCargo("Melon", 8), describedCargo("Clay jug", 10)});
     open("Da", 10);
     t->scene().findByName("Load:Melon#0")->getComponent<CarryItem>()->moveToFirst();
     t->scene().findByName("Load:Clay jug#0")->getComponent<CarryItem>()->moveToFirst();
@@ -165,7 +135,7 @@ TEST_F(CargoScreen, TheWeightTurnsBadOnlyAboveTheLimit) {
     // 25 kg aboard: a toad of 25 carries it; one of 24, chosen after loading, does not.
     for (const Case c : {Case{25, false}, Case{24, true}}) {
         SCOPED_TRACE(c.limit);
-        save("ZhabkaItems", ItemList{thing("Drum", 20), cargo("Cactus water", 5, "Da", "Lork")});
+        save("ZhabkaItems", ItemList{describedCargo("Drum", 20), taskCargo("Cactus water", 5, "Da", "Lork")});
         open("Qrerton", c.limit);
         const Label& weight = t->component<Label>("cargoWeight");
         EXPECT_EQ(weight.text, "25 / " + std::to_string(c.limit) + " kg");
@@ -174,7 +144,8 @@ TEST_F(CargoScreen, TheWeightTurnsBadOnlyAboveTheLimit) {
 }
 
 TEST_F(CargoScreen, RowsStandOneUnderAnotherAndThePanelHoldsThemAll) {
-    save("ZhabkaItems", ItemList{thing("Melon", 8), thing("Tea box", 7), thing("Drum", 20)});
+    save("ZhabkaItems",
+         ItemList{describedCargo("Melon", 8), describedCargo("Tea box", 7), describedCargo("Drum", 20)});
     open("Da", 50);
     ASSERT_EQ(screen().list_first.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -188,7 +159,7 @@ TEST_F(CargoScreen, RowsStandOneUnderAnotherAndThePanelHoldsThemAll) {
 }
 
 TEST_F(CargoScreen, TheCargoWeightIsStoredEveryFrame) {
-    save("ZhabkaItems", ItemList{thing("Melon", 8), thing("Tea box", 7)});
+    save("ZhabkaItems", ItemList{describedCargo("Melon", 8), describedCargo("Tea box", 7)});
     open("Da", 50);
     EXPECT_EQ(keys::currentWeight.get(t->settings()), 15);
     keys::currentWeight.set(t->settings(), 0); // as a toad selection elsewhere might leave it
@@ -201,7 +172,7 @@ TEST_F(CargoScreen, TheCargoWeightIsStoredEveryFrame) {
 TEST_F(CargoScreen, ALongListScrollsUnderADragWithoutLoading) {
     ItemList eight;
     for (int n = 0; n < 8; ++n) {
-        eight.push_back(thing("Jar " + std::to_string(n), 1));
+        eight.push_back(describedCargo("Jar " + std::to_string(n), 1));
     }
     save("Da", eight);
     open("Da", 25);
@@ -222,25 +193,25 @@ TEST_F(CargoScreen, ALongListScrollsUnderADragWithoutLoading) {
 }
 
 TEST_F(CargoScreen, AnItemUnloadedOutsideItsTargetStaysInTheCityAndCanBeLoadedAgain) {
-    save("ZhabkaItems", ItemList{cargo("Cactus water", 5, "Da", "Lork", "Water for Lork")});
+    save("ZhabkaItems", ItemList{taskCargo("Cactus water", 5, "Da", "Lork", "Water for Lork")});
     save("Zing", ItemList{});
     open("Zing", 25);
     tap("Unload:Cactus water#0");
     EXPECT_TRUE(items("ZhabkaItems").empty());
     ASSERT_EQ(items("Zing").size(), 1u);
-    EXPECT_EQ(*items("Zing")[0], cargo("Cactus water", 5, "Da", "Lork", "Water for Lork"));
+    EXPECT_EQ(*items("Zing")[0], taskCargo("Cactus water", 5, "Da", "Lork", "Water for Lork"));
     EXPECT_TRUE(t->analytics().named("delivered_item").empty());
     tap("Load:Cactus water#0");
     EXPECT_EQ(namesOf(items("ZhabkaItems")), std::vector<std::string>{"Cactus water"});
 }
 
 TEST_F(CargoScreen, ATaskOfTwoItemsCompletesWithTheSecondDelivery) {
-    const Item water = cargo("Cactus water", 5, "Da", "Lork", "Water for Lork");
-    save("ZhabkaItems", ItemList{water, water, thing("Old map", 2)});
-    save("Da", ItemList{thing("Melon", 8)});
-    save("Da_tasks",
-         TaskDataList{task("Water for Lork", "Da", "Lork", {water, water}, 50, {thing("Lantern", 6)}),
-                      task("Letter to Zing", "Da", "Zing", {thing("Old map", 2)}, 30)});
+    const Item water = taskCargo("Cactus water", 5, "Da", "Lork", "Water for Lork");
+    save("ZhabkaItems", ItemList{water, water, describedCargo("Old map", 2)});
+    save("Da", ItemList{describedCargo("Melon", 8)});
+    save("Da_tasks", TaskDataList{task("Water for Lork", "Da", "Lork", {water, water}, 50,
+                                       {describedCargo("Lantern", 6)}),
+                                  task("Letter to Zing", "Da", "Zing", {describedCargo("Old map", 2)}, 30)});
     save("Lork", ItemList{});
     open("Lork", 25);
 
@@ -274,12 +245,13 @@ TEST_F(CargoScreen, ATaskOfTwoItemsCompletesWithTheSecondDelivery) {
 
 TEST_F(CargoScreen, TheEarlierOfTwoTasksWantingEqualItemsTakesTheDelivery) {
     // The item's own task name plays no part: it names the later task.
-    save("ZhabkaItems", ItemList{cargo("Spice jar", 4, "Nand", "Qrerton", "Second")});
+    save("ZhabkaItems", ItemList{taskCargo("Spice jar", 4, "Nand", "Qrerton", "Second")});
     save("Nand_tasks",
-         TaskDataList{
-             task("First", "Nand", "Qrerton",
-                  {cargo("Spice jar", 4, "Nand", "Qrerton"), cargo("Spice jar", 4, "Nand", "Qrerton")}, 70),
-             task("Second", "Nand", "Qrerton", {cargo("Spice jar", 4, "Nand", "Qrerton")}, 70)});
+         TaskDataList{task("First", "Nand", "Qrerton",
+                           {taskCargo("Spice jar", 4, "Nand", "Qrerton"),
+                            taskCargo("Spice jar", 4, "Nand", "Qrerton")},
+                           70),
+                      task("Second", "Nand", "Qrerton", {taskCargo("Spice jar", 4, "Nand", "Qrerton")}, 70)});
     save("Qrerton", ItemList{});
     open("Qrerton", 25);
     tap("Unload:Spice jar#0");
@@ -298,15 +270,15 @@ TEST_F(CargoScreen, ASubTaskCountsDownItsParentInTheSameCitysTaskFile) {
     for (const Case c : {Case{3, false}, Case{1, true}}) {
         SCOPED_TRACE(c.tasksLeft);
         restart();
-        const Item scarf = cargo("Silk scarf", 3, "Qrerton", "Zing", "Gift for Zing");
+        const Item scarf = taskCargo("Silk scarf", 3, "Qrerton", "Zing", "Gift for Zing");
         save("ZhabkaItems", ItemList{scarf});
-        save(
-            "Qrerton_tasks",
-            TaskDataList{
-                parentTask("Help my friends", "Qrerton", c.tasksLeft, 1000, {thing("Golden crown", 1)}),
-                subTask(task("Gift for Zing", "Qrerton", "Zing", {scarf}, 100), "Qrerton", "Help my friends"),
-                subTask(task("Gift for Nand", "Qrerton", "Nand", {thing("Lantern", 6)}, 100), "Qrerton",
-                        "Help my friends")});
+        save("Qrerton_tasks", TaskDataList{parentTask("Help my friends", "Qrerton", c.tasksLeft, 1000,
+                                                      {describedCargo("Golden crown", 1)}),
+                                           subTask(task("Gift for Zing", "Qrerton", "Zing", {scarf}, 100),
+                                                   "Qrerton", "Help my friends"),
+                                           subTask(task("Gift for Nand", "Qrerton", "Nand",
+                                                        {describedCargo("Lantern", 6)}, 100),
+                                                   "Qrerton", "Help my friends")});
         save("Qrerton", ItemList{});
         save("Zing", ItemList{});
         open("Zing", 25);
@@ -339,7 +311,7 @@ TEST_F(CargoScreen, ASubTaskCountsDownItsParentInTheSameCitysTaskFile) {
 }
 
 TEST_F(CargoScreen, TheCrownDeliveredToPepeEndsTheStoryWithThanks) {
-    const Item crown = cargo("Golden crown", 1, "Qrerton", "Qrerton", "A crown for Pepe");
+    const Item crown = taskCargo("Golden crown", 1, "Qrerton", "Qrerton", "A crown for Pepe");
     save("ZhabkaItems", ItemList{crown});
     save("Qrerton_tasks", TaskDataList{task("A crown for Pepe", "Qrerton", "Qrerton", {crown}, 500)});
     save("Qrerton", ItemList{});
@@ -355,7 +327,7 @@ TEST_F(CargoScreen, TheCrownDeliveredToPepeEndsTheStoryWithThanks) {
 
 TEST_F(CargoScreen, ARussianPlayerReadsTheRowsAndTheCompletionInRussian) {
     keys::language.set(t->settings(), 1);
-    const Item jug = cargo("Clay jug", 10, "Zlork", "Nand", "Jugs for Nand");
+    const Item jug = taskCargo("Clay jug", 10, "Zlork", "Nand", "Jugs for Nand");
     save("ZhabkaItems", ItemList{jug});
     TaskData jugs = task("Jugs for Nand", "Zlork", "Nand", {jug}, 90);
     jugs.type = TaskData::TaskType::do_tasks;
@@ -376,11 +348,11 @@ TEST_F(CargoScreen, ARussianPlayerReadsTheRowsAndTheCompletionInRussian) {
 }
 
 TEST_F(CargoScreen, RewardItemsForTheCurrentCityJoinItsListOnScreenAndInItsFile) {
-    const Item pot = cargo("Copper pot", 12, "Qrerton", "Qrerton", "Pot at home");
+    const Item pot = taskCargo("Copper pot", 12, "Qrerton", "Qrerton", "Pot at home");
     save("ZhabkaItems", ItemList{pot});
     save("Qrerton_tasks",
-         TaskDataList{task("Pot at home", "Qrerton", "Qrerton", {pot}, 80, {thing("Drum", 20)})});
-    save("Qrerton", ItemList{thing("Telescope", 18)});
+         TaskDataList{task("Pot at home", "Qrerton", "Qrerton", {pot}, 80, {describedCargo("Drum", 20)})});
+    save("Qrerton", ItemList{describedCargo("Telescope", 18)});
     open("Qrerton", 25);
     tap("Unload:Copper pot#0");
     EXPECT_EQ(namesOf(items("Qrerton")), (std::vector<std::string>{"Telescope", "Drum"}));
@@ -391,12 +363,12 @@ TEST_F(CargoScreen, RewardItemsForTheCurrentCityJoinItsListOnScreenAndInItsFile)
 TEST_F(CargoScreen, MissingFilesNeitherStopAMoveNorLoseAnything) {
     // No task file for the bottle's city: it stays in this city. No item file for the issuing city
     // of the pot's task: it is made for the rewards. No parent task file: the sub-task still counts.
-    const Item water = cargo("Cactus water", 5, "Da", "Lork", "Water for Lork");
-    const Item pot = cargo("Copper pot", 12, "Flark", "Lork", "Pots");
+    const Item water = taskCargo("Cactus water", 5, "Da", "Lork", "Water for Lork");
+    const Item pot = taskCargo("Copper pot", 12, "Flark", "Lork", "Pots");
     save("ZhabkaItems", ItemList{water, pot});
     save("Flark_tasks",
-         TaskDataList{subTask(task("Pots", "Flark", "Lork", {pot}, 80, {thing("Silk scarf", 3)}), "Nand",
-                              "Help Nand")});
+         TaskDataList{subTask(task("Pots", "Flark", "Lork", {pot}, 80, {describedCargo("Silk scarf", 3)}),
+                              "Nand", "Help Nand")});
     save("Lork", ItemList{});
     open("Lork", 25);
     t->clearLog();
@@ -417,7 +389,7 @@ TEST_F(CargoScreen, ADamagedListIsKeptAsideNeverOverwrittenAndThePlayerIsTold) {
     for (const std::string name : {"ZhabkaItems", "Da"}) {
         SCOPED_TRACE(name);
         restart();
-        save(name == "Da" ? "ZhabkaItems" : "Da", ItemList{thing("Melon", 8)});
+        save(name == "Da" ? "ZhabkaItems" : "Da", ItemList{describedCargo("Melon", 8)});
         const std::string damaged = "this is not a list file";
         std::string error;
         ASSERT_TRUE(writeFileAtomically(t->dataDir() / (name + ".save"), damaged, error));

@@ -2,6 +2,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
 #include "tests/platform/lists/FixtureFiles.h"
+#include "tests/support/Cargo.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,7 @@
 namespace toad {
 namespace {
 
-Item cargo(std::string name, std::int32_t weight) {
-    Item item;
-    item.name = std::move(name);
-    item.weight = weight;
-    return item;
-}
+using testing::cargo;
 
 class ItemsListUtilityTest : public ::testing::Test {
   protected:

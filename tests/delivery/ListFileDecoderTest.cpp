@@ -2,6 +2,7 @@
 #include "delivery/ListFileEncoder.h"
 #include "delivery/ListFileNames.h"
 #include "platform/lists/GraphWriter.h"
+#include "tests/support/Cargo.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,8 @@
 namespace toad {
 namespace {
 
-Item cargo(std::string name, std::int32_t weight) {
-    Item item;
-    item.name = std::move(name);
-    item.weight = weight;
-    return item;
-}
-
 TaskDataList oneTask(std::size_t items) {
-    TaskData task;
-    task.task_name = "Haul";
-    task.items = ItemList(items, cargo("Salt", 5));
-    task.reward_items = ItemList{};
-    return {task};
+    return {testing::task("Haul", ItemList(items, testing::cargo("Salt", 5)))};
 }
 
 const ClassObject& classAt(ObjectGraph& graph, std::uint32_t index) {

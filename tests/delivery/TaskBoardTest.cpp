@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRect.h"
 #include "state/SettingsKeys.h"
+#include "tests/support/Cargo.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -15,24 +16,13 @@
 namespace toad {
 namespace {
 
+using testing::cargo;
 using testing::TestEngine;
 
-Item thing(std::string name, int weight) {
-    Item item;
-    item.name = std::move(name);
-    item.weight = weight;
-    return item;
-}
-
+// A task of the board: Da asks for the items to go to Zing, for 45 coins.
 TaskData task(std::string name, ItemList items) {
-    TaskData t;
-    t.task_name = std::move(name);
+    TaskData t = testing::task(std::move(name), "Da", "Zing", std::move(items), 45);
     t.task_description = "Bring supplies to the mill";
-    t.from = "Da";
-    t.target = "Zing";
-    t.items = std::move(items);
-    t.revard = 45;
-    t.reward_items = ItemList{};
     return t;
 }
 
@@ -57,7 +47,7 @@ class TaskBoard : public ::testing::Test {
 };
 
 TEST_F(TaskBoard, ARowShowsWhatTheTaskAsksWhereItGoesAndWhatItPays) {
-    open(TaskDataList{task("Supplies", {thing("Salt", 4), thing("Rope", 7)}), task("Nothing left", {})});
+    open(TaskDataList{task("Supplies", {cargo("Salt", 4), cargo("Rope", 7)}), task("Nothing left", {})});
     EXPECT_EQ(rowText(0, "Header"), "Supplies");
     EXPECT_EQ(rowText(0, "Description"), "Bring supplies to the mill\nItems to deliver: Salt, Rope");
     EXPECT_EQ(rowText(0, "Weight"), "11");
@@ -154,7 +144,7 @@ TEST_F(TaskBoard, QrertonsBoardMovesTheStoryOnOnlyFromTheFirstObjective) {
 // the task file keeps the English.
 TEST_F(TaskBoard, RussianShowsTheObjectiveAndTheListInRussian) {
     keys::language.set(t.settings(), 1);
-    TaskData water = task("Water for Lork", {thing("Cactus water", 5), thing("Salt", 4)});
+    TaskData water = task("Water for Lork", {cargo("Cactus water", 5), cargo("Salt", 4)});
     water.task_description = "Lork's well is dry. Bring them two bottles of cactus water.";
     water.target = "Lork";
     open(TaskDataList{water});

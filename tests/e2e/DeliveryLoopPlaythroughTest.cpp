@@ -6,6 +6,7 @@
 #include "delivery/ItemsListUtility.h"
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
+#include "tests/support/DumpedScene.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
@@ -41,7 +42,7 @@ class DeliveryLoop : public ::testing::Test {
                      data.string(), "--input", std::string(TOAD_PLAYTHROUGHS_DIR) + "/delivery_loop.txt",
                      "--dump-scene", (dir.path() / "dump.json").string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        dump = json::parse(testing::readText(dir.path() / "dump.json"));
+        dump = testing::DumpedScene::read(dir.path() / "dump.json");
     }
     int stored(const std::string& key) const { return storedInt(data / "settings.db", key); }
     std::vector<std::string> listed(const std::string& list) const {
@@ -53,22 +54,7 @@ class DeliveryLoop : public ::testing::Test {
         }
         return names;
     }
-    std::string labelText(const std::string& id) const { return labelIn(dump["objects"], id); }
-    static std::string labelIn(const json& objects, const std::string& id) {
-        for (const json& o : objects) {
-            if (o.value("id", "") == id) {
-                for (const json& c : o["components"]) {
-                    if (c["type"] == "Label") {
-                        return c["fields"]["text"];
-                    }
-                }
-            }
-            if (std::string found = labelIn(o["children"], id); found != "(none)") {
-                return found;
-            }
-        }
-        return "(none)";
-    }
+    std::string labelText(const std::string& id) const { return dump.labelText(id).value_or("(none)"); }
     std::vector<json> events() const {
         std::vector<json> sent;
         std::ifstream in(data / "analytics.jsonl");
@@ -80,12 +66,12 @@ class DeliveryLoop : public ::testing::Test {
 
     testing::TempFolder dir;
     std::filesystem::path data = dir.path() / "data";
-    json dump;
+    testing::DumpedScene dump;
 };
 
 TEST_F(DeliveryLoop, DaLoadsTwentyTwoKilosOfTwentyFiveAndRefusesTheMelon) {
     playTo(kMelonRefused);
-    ASSERT_EQ(dump["scene"], "Cargo");
+    ASSERT_EQ(dump.json()["scene"], "Cargo");
     EXPECT_EQ(stored("MaxWeight"), 25);
     EXPECT_EQ(stored("current_weight"), 22);
     EXPECT_EQ(listed("ZhabkaItems"),
@@ -97,7 +83,7 @@ TEST_F(DeliveryLoop, DaLoadsTwentyTwoKilosOfTwentyFiveAndRefusesTheMelon) {
 
 TEST_F(DeliveryLoop, UnloadingTheWaterInLorkCompletesItsTaskAndTheOldMapStaysThere) {
     playTo(kBeforeDelivery);
-    ASSERT_EQ(dump["scene"], "Cargo");
+    ASSERT_EQ(dump.json()["scene"], "Cargo");
     const int coinsBefore = stored("Coins_0");
     const std::size_t eventsBefore = events().size();
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "run/Death.h"
 #include "run/ZhabaController.h"
+#include "tests/support/DumpedScene.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
@@ -163,15 +164,9 @@ Outcome ride(std::uint32_t seed, const std::string& input, int frames) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     Outcome outcome;
     outcome.arrived = testing::storedString(data / "settings.db", "CurrentCity") == "Lork";
-    const auto dump = nlohmann::json::parse(testing::readText(dir.path() / "dump.json"));
-    for (const auto& object : dump["objects"]) {
-        if (object.value("id", "") == "toad") {
-            for (const auto& c : object["components"]) {
-                if (c["type"] == "ZhabaController") {
-                    outcome.ended = c["fields"]["stopPlay"];
-                }
-            }
-        }
+    const auto dump = testing::DumpedScene::read(dir.path() / "dump.json");
+    if (const nlohmann::json* toad = dump.fields("toad", "ZhabaController")) {
+        outcome.ended = (*toad)["stopPlay"];
     }
     return outcome;
 }

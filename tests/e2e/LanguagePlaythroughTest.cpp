@@ -8,6 +8,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "tests/support/DumpedScene.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
@@ -25,6 +26,7 @@ namespace toad {
 namespace {
 
 using nlohmann::json;
+using testing::DumpedScene;
 using testing::runToad;
 using testing::storedInt;
 using testing::TempFolder;
@@ -50,41 +52,18 @@ const Translated kLabels[] = {
     {"windHintCloseText", "Got it", "Понятно"},
 };
 
-// The label's text as the dump of a headless run shows it.
-std::optional<std::string> dumpedText(const json& objects, const std::string& id) {
-    for (const auto& o : objects) {
-        if (o.value("id", "") == id) {
-            for (const auto& c : o["components"]) {
-                if (c["type"] == "Label") {
-                    return c["fields"]["text"].get<std::string>();
-                }
-            }
-        }
-        if (auto found = dumpedText(o["children"], id)) {
-            return found;
-        }
-    }
-    return std::nullopt;
-}
-
-// Every label of the dump that carries a TextLocalization, with the text it shows and the form
-// the language asks for.
-void expectEveryLocalizedLabelIn(const json& objects, const char* language) {
-    for (const auto& o : objects) {
-        const json* label = nullptr;
-        const json* localization = nullptr;
-        for (const auto& c : o["components"]) {
-            label = c["type"] == "Label" ? &c : label;
-            localization = c["type"] == "TextLocalization" ? &c : localization;
-        }
+// Every label of the dump that carries a TextLocalization shows the form the language asks for.
+void expectEveryLocalizedLabelIn(const DumpedScene& dump, const char* language) {
+    for (const json* o : dump.everyObject()) {
+        const json* label = DumpedScene::componentFields(*o, "Label");
+        const json* localization = DumpedScene::componentFields(*o, "TextLocalization");
         if (label != nullptr && localization != nullptr) {
-            EXPECT_EQ((*label)["fields"]["text"], (*localization)["fields"][language]) << o.value("name", "");
+            EXPECT_EQ((*label)["text"], (*localization)[language]) << o->value("name", "");
         }
-        expectEveryLocalizedLabelIn(o["children"], language);
     }
 }
 
-json headlessDump(const std::filesystem::path& dir, const std::string& input = "") {
+DumpedScene headlessDump(const std::filesystem::path& dir, const std::string& input = "") {
     std::vector<std::string> args{"--headless",
                                   "--frames",
                                   "20",
@@ -98,15 +77,15 @@ json headlessDump(const std::filesystem::path& dir, const std::string& input = "
     }
     const auto run = runToad(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    return json::parse(testing::readText(dir / "scene.json"));
+    return DumpedScene::read(dir / "scene.json");
 }
 
 TEST(LanguagePlaythrough, AFirstLaunchIsInEnglishAndStoresIt) {
     TempFolder dir;
-    const json dump = headlessDump(dir.path());
+    const DumpedScene dump = headlessDump(dir.path());
     EXPECT_EQ(storedInt(dir.path() / "data" / "settings.db", "Language"), 0);
     for (const auto& label : kLabels) {
-        EXPECT_EQ(dumpedText(dump["objects"], label.id), label.english) << label.id;
+        EXPECT_EQ(dump.labelText(label.id), label.english) << label.id;
     }
 }
 
@@ -144,20 +123,20 @@ TEST(LanguagePlaythrough, OnlyAStoredOneShowsRussianOnEveryScreen) {
 TEST(LanguagePlaythrough, TheMenusLanguageControlSwitchesAtOnceAndTheChoiceOutlastsARestart) {
     TempFolder dir;
     const auto database = dir.path() / "data" / "settings.db";
-    json dump = headlessDump(dir.path(), "5 tap RussianButton\n");
+    DumpedScene dump = headlessDump(dir.path(), "5 tap RussianButton\n");
     EXPECT_EQ(storedInt(database, "Language"), 1);
-    EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "ЖАБЬИ ДЮНЫ");
-    EXPECT_EQ(dumpedText(dump["objects"], "russianButtonText"), "✓ Русский");
-    expectEveryLocalizedLabelIn(dump["objects"], "RU"); // hidden ones and every screen's too
+    EXPECT_EQ(dump.labelText("titleLabel"), "ЖАБЬИ ДЮНЫ");
+    EXPECT_EQ(dump.labelText("russianButtonText"), "✓ Русский");
+    expectEveryLocalizedLabelIn(dump, "RU"); // hidden ones and every screen's too
 
     dump = headlessDump(dir.path());
-    EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "ЖАБЬИ ДЮНЫ");
+    EXPECT_EQ(dump.labelText("titleLabel"), "ЖАБЬИ ДЮНЫ");
 
     dump = headlessDump(dir.path(), "5 tap EnglishButton\n");
     EXPECT_EQ(storedInt(database, "Language"), 0);
-    EXPECT_EQ(dumpedText(dump["objects"], "titleLabel"), "TOAD DUNES");
-    EXPECT_EQ(dumpedText(dump["objects"], "englishButtonText"), "✓ English");
-    expectEveryLocalizedLabelIn(dump["objects"], "EN");
+    EXPECT_EQ(dump.labelText("titleLabel"), "TOAD DUNES");
+    EXPECT_EQ(dump.labelText("englishButtonText"), "✓ English");
+    expectEveryLocalizedLabelIn(dump, "EN");
 }
 
 // The code points of a UTF-8 text.

@@ -3,6 +3,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "tests/support/DumpedScene.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
@@ -58,20 +59,11 @@ class MapCycle : public ::testing::Test {
         args.insert(args.end(), more.begin(), more.end());
         const auto run = runToad(args);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        dump = json::parse(testing::readText(dir.path() / "dump.json"));
+        dump = testing::DumpedScene::read(dir.path() / "dump.json");
     }
     std::string stored(const std::string& key) const { return storedString(data / "settings.db", key); }
     std::string labelText(const std::string& id) const {
-        for (const json& object : everyObject(dump["objects"])) {
-            if (object.value("id", "") == id) {
-                for (const json& c : object["components"]) {
-                    if (c["type"] == "Label") {
-                        return c["fields"]["text"];
-                    }
-                }
-            }
-        }
-        return "(no label " + id + ")";
+        return dump.labelText(id).value_or("(no label " + id + ")");
     }
     struct Track {
         std::string clip;
@@ -80,25 +72,14 @@ class MapCycle : public ::testing::Test {
     // The music tracks that play in the dump: looping sources under the music player.
     std::vector<Track> playingTracks() const {
         std::vector<Track> playing;
-        for (const json& object : everyObject(dump["objects"])) {
-            for (const json& c : object["components"]) {
-                const json& f = c["fields"];
-                if (c["type"] == "SoundSource" && f.value("loop", false) && f.value("playing", false) &&
-                    f["clip"].get<std::string>().starts_with("music_")) {
-                    playing.push_back({f["clip"], f["position"]});
-                }
+        for (const json* object : dump.everyObject()) {
+            const json* f = testing::DumpedScene::componentFields(*object, "SoundSource");
+            if (f != nullptr && f->value("loop", false) && f->value("playing", false) &&
+                (*f)["clip"].get<std::string>().starts_with("music_")) {
+                playing.push_back({(*f)["clip"], (*f)["position"]});
             }
         }
         return playing;
-    }
-    static std::vector<json> everyObject(const json& objects) {
-        std::vector<json> all;
-        for (const json& o : objects) {
-            all.push_back(o);
-            const std::vector<json> below = everyObject(o["children"]);
-            all.insert(all.end(), below.begin(), below.end());
-        }
-        return all;
     }
     std::vector<json> arrivals() const {
         std::vector<json> found;
@@ -114,12 +95,12 @@ class MapCycle : public ::testing::Test {
 
     testing::TempFolder dir;
     std::filesystem::path data = dir.path() / "data";
-    json dump;
+    testing::DumpedScene dump;
 };
 
 TEST_F(MapCycle, ArrivalOpensTheMapAtLorkWithARandomNeighbourAsTheTarget) {
     playTo(2690);
-    EXPECT_EQ(dump["scene"], "Map");
+    EXPECT_EQ(dump.json()["scene"], "Map");
     EXPECT_EQ(stored("CurrentCity"), "Lork");
     const std::string target = stored("TargetCity");
     EXPECT_TRUE(target == "Da" || target == "Qrerton" || target == "Flark") << target;
@@ -135,11 +116,11 @@ TEST_F(MapCycle, QrertonIsPickedRiddenToAndReached) {
     EXPECT_EQ(storedInt(data / "settings.db", "QrertonDF"), -999) << "not before the toad is there";
 
     playTo(2790);
-    EXPECT_EQ(dump["scene"], "Main");
+    EXPECT_EQ(dump.json()["scene"], "Main");
     EXPECT_EQ(labelText("routeLabel"), "Your current route: Lork -> Qrerton (156 m.)");
 
     playTo(6000);
-    EXPECT_EQ(dump["scene"], "Map");
+    EXPECT_EQ(dump.json()["scene"], "Map");
     EXPECT_EQ(stored("CurrentCity"), "Qrerton");
     EXPECT_EQ(storedInt(data / "settings.db", "QrertonDF"), 1);
     const std::vector<json> reached = arrivals();
@@ -154,12 +135,12 @@ TEST_F(MapCycle, TheRidesTrackPlaysOnThroughTheArrivalOntoTheMap) {
     constexpr int kRiding = 1200;
     constexpr int kOnMap = 2690;
     playTo(kRiding);
-    ASSERT_EQ(dump["scene"], "Main");
+    ASSERT_EQ(dump.json()["scene"], "Main");
     const std::vector<Track> riding = playingTracks();
     ASSERT_EQ(riding.size(), 1u);
 
     playTo(kOnMap);
-    ASSERT_EQ(dump["scene"], "Map");
+    ASSERT_EQ(dump.json()["scene"], "Map");
     const std::vector<Track> onMap = playingTracks();
     ASSERT_EQ(onMap.size(), 1u);
     EXPECT_EQ(onMap[0].clip, riding[0].clip);
@@ -174,11 +155,11 @@ TEST_F(MapCycle, TheRidesTrackPlaysOnThroughTheArrivalOntoTheMap) {
 
 TEST_F(MapCycle, TheMapsSettingsLeadBackToTheMapWithItsMusic) {
     playTo(40, "20 tap SettingsButton\n", {"--scene", "Map"});
-    EXPECT_EQ(dump["scene"], "Settings");
+    EXPECT_EQ(dump.json()["scene"], "Settings");
     EXPECT_EQ(stored("SettingsFrom"), "Map");
 
     playTo(120, "20 tap SettingsButton\n60 tap BackButton\n", {"--scene", "Map"});
-    EXPECT_EQ(dump["scene"], "Map");
+    EXPECT_EQ(dump.json()["scene"], "Map");
     EXPECT_EQ(playingTracks().size(), 1u) << "the map's music player starts afresh after Settings";
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/DumpedScene.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
@@ -51,14 +52,16 @@ struct Playthrough {
         args.insert(args.end(), extra.begin(), extra.end());
         const auto run = runToad(args);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        dump = json::parse(testing::readText(dir.path() / "dump.json"));
+        dump = testing::DumpedScene::read(dir.path() / "dump.json");
     }
     // The fields of a component in the dump, found by the object's scene id.
     json fields(const std::string& id, const std::string& type) const {
-        return find(dump["objects"], id, type);
+        const json* found = dump.fields(id, type);
+        return found != nullptr ? *found : json();
     }
     bool active(const std::string& id) const {
-        return findObject(dump["objects"], id).value("active", false);
+        const json* found = dump.object(id);
+        return found != nullptr && found->value("active", false);
     }
     int stored(const std::string& key) const { return storedInt(data / "settings.db", key); }
     std::vector<std::string> events() const {
@@ -70,30 +73,9 @@ struct Playthrough {
         return names;
     }
 
-    static json findObject(const json& objects, const std::string& id) {
-        for (const json& o : objects) {
-            if (o.value("id", "") == id) {
-                return o;
-            }
-            if (json found = findObject(o.value("children", json::array()), id); !found.is_null()) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-    static json find(const json& objects, const std::string& id, const std::string& type) {
-        const json o = findObject(objects, id);
-        for (const json& c : o.value("components", json::array())) {
-            if (c["type"] == type) {
-                return c["fields"];
-            }
-        }
-        return nullptr;
-    }
-
     TempFolder dir;
     std::filesystem::path data;
-    json dump;
+    testing::DumpedScene dump;
 };
 
 // A run started with the play control, then a jump with the button held for 1.5 seconds every three
@@ -210,7 +192,7 @@ TEST(RunPlaythrough, AWindowThatComesBackWaitsForAPressAndThatPressGoesNoFurther
         TempFolder data;
         Playthrough run(data.path());
         run.play(c.input, 400);
-        EXPECT_EQ(run.dump["frame"], c.steppedFrames) << c.name;
+        EXPECT_EQ(run.dump.json()["frame"], c.steppedFrames) << c.name;
         EXPECT_EQ(run.fields("toad", "ZhabaController")["isPlaying"], c.started) << c.name;
     }
 }

@@ -2,6 +2,7 @@
 // with an input file: a fresh install, the Settings scene opened from the menu, the music bar set
 // to a quarter, the way back, and a restart.
 
+#include "tests/support/DumpedScene.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
@@ -17,6 +18,7 @@ namespace toad {
 namespace {
 
 using nlohmann::json;
+using testing::DumpedScene;
 using testing::runToad;
 using testing::storedString;
 using testing::TempFolder;
@@ -28,19 +30,13 @@ struct Track {
 };
 
 // The music sources of the dump that play: the children of the music player whose clip loops.
-std::vector<Track> playingTracks(const json& dump) {
+std::vector<Track> playingTracks(const DumpedScene& dump) {
     std::vector<Track> tracks;
-    for (const auto& o : dump["objects"]) {
-        if (o.value("id", "") != "audioManager") {
-            continue;
-        }
-        for (const auto& child : o["children"]) {
-            for (const auto& c : child["components"]) {
-                const json& f = c["fields"];
-                if (c["type"] == "SoundSource" && f.value("loop", false) && f.value("playing", false)) {
-                    tracks.push_back({f["clip"], f["volume"], f["position"]});
-                }
-            }
+    const json* player = dump.object("audioManager");
+    for (const json& child : player != nullptr ? player->value("children", json::array()) : json::array()) {
+        const json* f = DumpedScene::componentFields(child, "SoundSource");
+        if (f != nullptr && f->value("loop", false) && f->value("playing", false)) {
+            tracks.push_back({(*f)["clip"], (*f)["volume"], (*f)["position"]});
         }
     }
     return tracks;
@@ -49,7 +45,7 @@ std::vector<Track> playingTracks(const json& dump) {
 class SoundPlaythrough : public ::testing::Test {
   protected:
     // One headless launch on the same data folder; returns the scene dump of its last frame.
-    json play(const std::vector<std::string>& input, int frames) {
+    DumpedScene play(const std::vector<std::string>& input, int frames) {
         std::string text;
         for (const auto& line : input) {
             text += line + "\n";
@@ -59,7 +55,7 @@ class SoundPlaythrough : public ::testing::Test {
                                   data().string(), "--input", (dir.path() / "input.txt").string(),
                                   "--dump-scene", (dir.path() / "dump.json").string()});
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        return json::parse(testing::readText(dir.path() / "dump.json"));
+        return DumpedScene::read(dir.path() / "dump.json");
     }
     std::filesystem::path data() const { return dir.path() / "data"; }
     float stored(const std::string& key) const {
@@ -70,14 +66,15 @@ class SoundPlaythrough : public ::testing::Test {
 };
 
 TEST_F(SoundPlaythrough, MusicPlaysFromTheFirstLaunchAndTheSettingsVolumesHoldAcrossARestart) {
-    const json first = play({}, 30);
+    const DumpedScene first = play({}, 30);
     EXPECT_FLOAT_EQ(stored("music_volume"), 1.0f);
     EXPECT_FLOAT_EQ(stored("sfx_volume"), 1.0f);
     ASSERT_EQ(playingTracks(first).size(), 1u) << "one track plays on the menu";
 
     // Settings takes the music player away; back on the menu a new one plays at a quarter.
-    const json back = play({"20 tap SettingsButton", "40 tap MusicVolume 0.25", "60 tap BackButton"}, 120);
-    EXPECT_EQ(back["scene"], "Main");
+    const DumpedScene back =
+        play({"20 tap SettingsButton", "40 tap MusicVolume 0.25", "60 tap BackButton"}, 120);
+    EXPECT_EQ(back.json()["scene"], "Main");
     EXPECT_FLOAT_EQ(stored("music_volume"), 0.25f);
     EXPECT_EQ(storedString(data() / "settings.db", "SettingsFrom"), "Main");
     const auto tracks = playingTracks(back);
@@ -85,7 +82,7 @@ TEST_F(SoundPlaythrough, MusicPlaysFromTheFirstLaunchAndTheSettingsVolumesHoldAc
     EXPECT_LT(tracks[0].position, 1.5f) << "the track started anew when the menu came back";
     EXPECT_LE(tracks[0].volume, 0.25f);
 
-    const json restarted = play({}, 30);
+    const DumpedScene restarted = play({}, 30);
     EXPECT_FLOAT_EQ(stored("music_volume"), 0.25f);
     const auto again = playingTracks(restarted);
     ASSERT_EQ(again.size(), 1u);

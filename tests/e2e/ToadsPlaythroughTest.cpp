@@ -2,6 +2,7 @@
 // fresh install with the coins and the level prepared, the way a player reaches them.
 
 #include "platform/settings/Settings.h"
+#include "tests/support/DumpedScene.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 
@@ -16,22 +17,11 @@ namespace toad {
 namespace {
 
 using nlohmann::json;
+using testing::DumpedScene;
 using testing::runToad;
 using testing::storedInt;
 using testing::TempFolder;
 using testing::TestEngine;
-
-const json* findObject(const json& objects, const std::string& id) {
-    for (const json& o : objects) {
-        if (o.value("id", "") == id) {
-            return &o;
-        }
-        if (const json* inside = findObject(o["children"], id)) {
-            return inside;
-        }
-    }
-    return nullptr;
-}
 
 class ToadsPlaythrough : public ::testing::Test {
   protected:
@@ -50,28 +40,25 @@ class ToadsPlaythrough : public ::testing::Test {
                                   "--dump-scene", (dir.path() / "dump.json").string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("no active control"), std::string::npos) << run.output;
-        std::ifstream in(dir.path() / "dump.json");
-        dump = json::parse(in);
+        dump = DumpedScene::read(dir.path() / "dump.json");
     }
     int stored(const char* key) { return storedInt(data() / "settings.db", key); }
     const json& object(const std::string& id) {
-        const json* o = findObject(dump["objects"], id);
+        const json* o = dump.object(id);
         EXPECT_NE(o, nullptr) << id;
         static const json none = json::object();
         return o ? *o : none;
     }
     json field(const std::string& id, const std::string& type, const std::string& name) {
-        for (const json& c : object(id).value("components", json::array())) {
-            if (c["type"] == type) {
-                return c["fields"][name];
-            }
+        if (const json* fields = DumpedScene::componentFields(object(id), type)) {
+            return (*fields)[name];
         }
         ADD_FAILURE() << id << " has no " << type;
         return nullptr;
     }
     std::filesystem::path data() const { return dir.path() / "data"; }
     TempFolder dir;
-    json dump;
+    DumpedScene dump;
 };
 
 TEST_F(ToadsPlaythrough, UnlockingTheSecondToadAtExactlyItsPriceSelectsIt) {
