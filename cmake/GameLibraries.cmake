@@ -42,6 +42,9 @@ add_dependencies(toad_platform toad_platform_includes)
 target_include_directories(toad_platform PRIVATE ${engine_include_root})
 target_compile_options(toad_platform PRIVATE ${TOAD_WARNINGS})
 target_compile_definitions(toad_platform PRIVATE TOAD_INSTALLED_FILES="${TOAD_INSTALLED_FILES}")
+# Only the program's start says the version, so a new version rebuilds that one source.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/app/Game.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS TOAD_VERSION="${PROJECT_VERSION}")
 target_link_libraries(toad_platform PUBLIC
   SDL2::SDL2 box2d::box2d nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads PkgConfig::VORBISFILE
   ALSA::ALSA ${CMAKE_DL_LIBS})

@@ -22,6 +22,7 @@ const char* CommandLine::usage() {
     return "usage: toad [--headless --frames N] [--dt SECONDS] [--scene NAME] [--data-dir DIR] [--seed N]\n"
            "            [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json] [--dev]\n"
            "            [--verbose]\n"
+           "       toad --version | --help\n"
            "  --dev      the developer's controls (the coin button) and a toad that takes no hits\n"
            "  --verbose  every line of the log on the terminal, not only warnings and errors (all of\n"
            "             them always go to toad.log in the data folder)";
@@ -48,6 +49,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             c.verbose = true;
         } else if (flag == "--help" || flag == "-h") {
             c.help = true;
+        } else if (flag == "--version") {
+            c.version = true;
         } else if (flag == "--frames") {
             long long n = 0;
             if (!value(v)) {

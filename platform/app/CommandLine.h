@@ -11,6 +11,7 @@ namespace toad {
 // The flags of the `toad` executable:
 //   toad [--headless --frames N] [--dt S] [--scene NAME] [--data-dir DIR] [--seed N]
 //        [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json] [--dev] [--verbose]
+//   toad --version | --help
 struct CommandLine {
     bool headless = false;
     std::optional<long long> frames;
@@ -27,6 +28,7 @@ struct CommandLine {
     bool developer = false; // the developer's controls and a toad that takes no hits
     bool verbose = false;   // information lines on the terminal too
     bool help = false;
+    bool version = false;
 
     // Parses arguments (without the program name). Empty optional and `error` set on a bad flag.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

@@ -465,6 +465,10 @@ int runGame(const std::vector<std::string>& args) {
         std::printf("%s\n", CommandLine::usage());
         return 0;
     }
+    if (options->version) {
+        std::printf("Toad of the Dunes %s\n", TOAD_VERSION);
+        return 0;
+    }
     InputScript script;
     if (!options->input.empty()) {
         auto loaded = InputScript::load(options->input, error);

@@ -95,10 +95,11 @@ void paintMark(Painter& p, const ToadLook& look) {
     }
 }
 
-bool paintToad(const std::string& folder, int n) {
+} // namespace
+
+void drawToad(Painter& p, int n) {
     const ToadLook& look = kLooks[n];
     const Colour skin = Painter::hex(look.skin), dark = Painter::hex(look.dark);
-    Painter p(kToadWidth, kToadHeight, kToadLeft, kToadBottom, kToadRight, kToadTop);
     p.fill(Painter::ellipse(-2.6, 0.9, 1.9, 0.97), dark);                     // back leg
     p.fill(Painter::ellipse(0, 2.5, 3.6, 2.5), skin);                         // body
     p.fill(Painter::ellipse(-0.9, 3.9, 2.2, 0.9), Painter::hex("#ffffff1c")); // light on the back
@@ -118,6 +119,13 @@ bool paintToad(const std::string& folder, int n) {
     p.fill(Painter::circle(1.15, 5.22, 0.1), white);
     p.fill(Painter::circle(2.75, 4.92, 0.1), white);
     p.fill(Painter::line({{1.6, 2.95}, {2.6, 2.72}, {3.5, 2.6}}, 0.1), dark); // mouth
+}
+
+namespace {
+
+bool paintToad(const std::string& folder, int n) {
+    Painter p(kToadWidth, kToadHeight, kToadLeft, kToadBottom, kToadRight, kToadTop);
+    drawToad(p, n);
     return p.save(folder + "/toad_" + std::to_string(n) + ".png");
 }
 

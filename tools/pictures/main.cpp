@@ -1,8 +1,9 @@
 // Paints the game's pictures that are easier to make than to draw by hand: the moon's eight
 // phases, waxing from new to full and waning back, the roster's toads, hats and lock marker, and
-// the cargo's items.
-// Usage: toad-pictures OUTPUT_FOLDER
+// the cargo's items; and the game's icon at every size a desktop or a home screen asks for.
+// Usage: toad-pictures OUTPUT_FOLDER | toad-pictures --icons OUTPUT_FOLDER
 
+#include "IconPictures.h"
 #include "ItemPictures.h"
 #include "RosterPictures.h"
 
@@ -68,8 +69,11 @@ bool paintPhase(const std::string& folder, int phase) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        return paintIcons(argv[2]) ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: toad-pictures OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: toad-pictures OUTPUT_FOLDER | toad-pictures --icons OUTPUT_FOLDER\n");
         return 2;
     }
     for (int phase = 0; phase < kPhases; ++phase) {

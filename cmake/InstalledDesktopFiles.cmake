@@ -1,0 +1,82 @@
+# Installs the game from BUILD_DIR into a prefix under WORK_DIR and checks what a desktop reads
+# there: the desktop entry and the metainfo pass their validators, the manual page renders without
+# a warning, every icon size is a PNG of that size, the entry launches a program and an icon that
+# are installed, and the installed program says the build's VERSION.
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+  RESULT_VARIABLE installed OUTPUT_QUIET)
+if(NOT installed EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${installed})")
+endif()
+
+set(faults "")
+function(fault text)
+  set(faults "${faults}\n  ${text}" PARENT_SCOPE)
+endfunction()
+
+function(run_check what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    fault("${what} (exit ${code}):\n${out}${err}")
+  endif()
+  set(check_output "${out}" PARENT_SCOPE)
+  set(check_errors "${err}" PARENT_SCOPE)
+  set(faults "${faults}" PARENT_SCOPE)
+endfunction()
+
+set(entry ${prefix}/share/applications/toad.desktop)
+run_check("desktop-file-validate refuses ${entry}" desktop-file-validate ${entry})
+run_check("appstreamcli refuses the metainfo" appstreamcli validate --no-net --explain
+  ${prefix}/share/metainfo/${APP_ID}.metainfo.xml)
+
+set(manual ${prefix}/share/man/man6/toad.6)
+run_check("man cannot render ${manual}" env MANWIDTH=80 man --warnings -l ${manual})
+if(NOT check_errors STREQUAL "")
+  fault("man warns about ${manual}:\n${check_errors}")
+endif()
+if(NOT check_output MATCHES "--version" OR NOT check_output MATCHES "settings\\.db")
+  fault("the manual page lacks its flags or its saves:\n${check_output}")
+endif()
+
+# A PNG's size sits in its header: width and height as big-endian words at bytes 16 to 23.
+foreach(size ${ICON_SIZES})
+  set(icon ${prefix}/share/icons/hicolor/${size}x${size}/apps/toad.png)
+  if(NOT EXISTS ${icon})
+    fault("no icon ${icon}")
+    continue()
+  endif()
+  file(READ ${icon} header HEX LIMIT 24)
+  math(EXPR expected "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${header}" 32 8 width)
+  string(SUBSTRING "${header}" 40 8 height)
+  math(EXPR width "0x${width}")
+  math(EXPR height "0x${height}")
+  if(NOT header MATCHES "^89504e47" OR NOT width EQUAL size OR NOT height EQUAL size)
+    fault("${icon} is not a ${size}x${size} PNG (${width}x${height})")
+  endif()
+endforeach()
+
+file(STRINGS ${entry} exec REGEX "^Exec=")
+file(STRINGS ${entry} icon REGEX "^Icon=")
+string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
+string(REGEX REPLACE "^Icon=" "" icon "${icon}")
+if(NOT EXISTS ${prefix}/bin/${exec})
+  fault("the entry launches '${exec}', which is not in bin/")
+endif()
+if(NOT EXISTS ${prefix}/share/icons/hicolor/48x48/apps/${icon}.png)
+  fault("the entry's icon '${icon}' is not installed")
+endif()
+
+run_check("toad --version fails" ${prefix}/bin/toad --version)
+if(NOT check_output STREQUAL "Toad of the Dunes ${VERSION}\n")
+  fault("toad --version says '${check_output}', not the build's version ${VERSION}")
+endif()
+file(READ ${prefix}/share/metainfo/${APP_ID}.metainfo.xml metainfo)
+if(NOT metainfo MATCHES "<release version=\"${VERSION}\"")
+  fault("the metainfo names no release ${VERSION}")
+endif()
+
+if(NOT faults STREQUAL "")
+  message(FATAL_ERROR "the installed desktop files are wrong:${faults}")
+endif()
