@@ -42,7 +42,7 @@ void CarryItem::moveToFirst() {
         return;
     }
     WeightList& screen = *list;
-    if (screen.cur_weight_first + item.weight > screen.max_weight_first) {
+    if (screen.cargoWeight() + item.weight > screen.max_weight_first) {
         screen.showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kTooHeavyTitle),
                          DeliveryTexts::say(settings(), DeliveryTexts::kTooHeavyDescription));
         return;

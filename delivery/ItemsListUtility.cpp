@@ -2,8 +2,10 @@
 
 #include "delivery/ListFileDecoder.h"
 #include "delivery/ListFileEncoder.h"
+#include "platform/core/Math.h"
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
+#include "platform/log/Printable.h"
 
 namespace toad {
 
@@ -16,14 +18,6 @@ std::string fileNameOf(std::string_view name) {
 // "<folder>/<name>.save", as the log lines show it.
 std::string shownPath(const DataFolder& folder, std::string_view name) {
     return folder.root().string() + "/" + fileNameOf(name);
-}
-
-std::string printable(std::string_view name) {
-    std::string shown;
-    for (const char c : name) {
-        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    }
-    return shown;
 }
 
 std::optional<std::string> nameFault(std::string_view name) {
@@ -165,13 +159,13 @@ ListLoad<TaskDataList> ItemsListUtility::loadTaskList(const DataFolder& folder, 
 }
 
 std::int32_t ItemsListUtility::calcTotalWeight(const ItemList& list) {
-    std::uint32_t total = 0;
+    std::int64_t total = 0;
     for (const std::optional<Item>& item : list) {
         if (item) {
-            total += static_cast<std::uint32_t>(item->weight);
+            total += item->weight;
         }
     }
-    return static_cast<std::int32_t>(total);
+    return saturatedInt(total);
 }
 
 } // namespace toad

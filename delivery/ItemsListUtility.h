@@ -47,7 +47,8 @@ class ItemsListUtility {
     static std::optional<std::string> keepDamagedAside(const DataFolder& folder, const Log& log,
                                                        std::string_view name, std::string_view fault);
 
-    // Sum of the weights in list order (null entries weigh nothing), wrapping as 32-bit ints do.
+    // Sum of the weights in list order (null entries weigh nothing). It stops at the edges of the
+    // int range: stored weights never wrap it round to a small or negative total.
     static std::int32_t calcTotalWeight(const ItemList& list);
 
     // True when "<name>.save" stays inside the data folder.

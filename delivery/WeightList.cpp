@@ -7,6 +7,7 @@
 #include "interface/DeliveryTexts.h"
 #include "interface/Popup.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Label.h"
@@ -194,14 +195,14 @@ void WeightList::saveSecond(std::string name) {
     saveRows(list_second, name);
 }
 
-int WeightList::layOut(const std::vector<ObjectRef>& rows, const ObjectRef& content,
-                       const std::string& verb) const {
+std::int64_t WeightList::layOut(const std::vector<ObjectRef>& rows, const ObjectRef& content,
+                                const std::string& verb) const {
     if (content) {
         if (auto* rect = content->getComponent<UIRect>()) {
             rect->sizeDelta = {0, kRowStep * static_cast<float>(rows.size())};
         }
     }
-    int sum = 0;
+    std::int64_t sum = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Object* row = rows[i].get();
         if (row == nullptr) {
@@ -220,19 +221,30 @@ int WeightList::layOut(const std::vector<ObjectRef>& rows, const ObjectRef& cont
     return sum;
 }
 
-void WeightList::showWeight(const Ref<Label>& label, int weight, int limit) const {
+void WeightList::showWeight(const Ref<Label>& label, std::int64_t weight, int limit) const {
     if (label) {
-        label->setText(std::to_string(weight) + " / " + std::to_string(limit) +
+        label->setText(std::to_string(saturatedInt(weight)) + " / " + std::to_string(limit) +
                        DeliveryTexts::say(settings(), DeliveryTexts::kKg));
         label->color = weight > limit ? color_bad : color_ok;
     }
 }
 
 void WeightList::updateItemsPositions() {
-    cur_weight_first = layOut(list_first, content_first, kUnloadVerb);
+    const std::int64_t cargo = layOut(list_first, content_first, kUnloadVerb);
+    cur_weight_first = saturatedInt(cargo);
     keys::currentWeight.set(settings(), cur_weight_first);
-    showWeight(weight_obj_first, cur_weight_first, max_weight_first);
+    showWeight(weight_obj_first, cargo, max_weight_first);
     showWeight(weight_obj_second, layOut(list_second, content_second, kLoadVerb), max_weight_second);
+}
+
+std::int64_t WeightList::cargoWeight() const {
+    std::int64_t sum = 0;
+    for (const ObjectRef& row : list_first) {
+        if (const Item* item = itemOf(row)) {
+            sum += item->weight;
+        }
+    }
+    return sum;
 }
 
 void WeightList::toMap() {

@@ -3,6 +3,7 @@
 #include "delivery/Item.h"
 #include "platform/core/Component.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ class WeightList : public Component {
     void dropRow(Object& row);
     // Shows a message on the popup of the object tagged "Popup".
     void showPopup(const std::string& title, const std::string& description) const;
+    // The exact weight of the cargo's rows, whatever their stored weights: the carrying limit is
+    // checked against it (cur_weight_first stops at the edges of the int range).
+    std::int64_t cargoWeight() const;
     // Where deliveries are due, and whose items the second list shows.
     std::string currentCity() const;
 
@@ -75,8 +79,9 @@ class WeightList : public Component {
     void saveRows(const std::vector<ObjectRef>& rows, const std::string& name) const;
     // Places the rows, names each row's control for automation ("<verb><item name>#<place>") and
     // returns their total weight.
-    int layOut(const std::vector<ObjectRef>& rows, const ObjectRef& content, const std::string& verb) const;
-    void showWeight(const Ref<Label>& label, int weight, int limit) const;
+    std::int64_t layOut(const std::vector<ObjectRef>& rows, const ObjectRef& content,
+                        const std::string& verb) const;
+    void showWeight(const Ref<Label>& label, std::int64_t weight, int limit) const;
 
     bool m_firstSavable = true;
     bool m_secondSavable = true;

@@ -30,20 +30,20 @@ constexpr int kAltarLines = 4;
 } // namespace
 
 void Dialog::onCreate() {
-    log().info(summary());
+    log().infoLines(summary());
 }
 
-std::string Dialog::summary() const {
-    std::string text = object().name() + ": \n";
+std::vector<std::string> Dialog::summary() const {
+    std::vector<std::string> lines{object().name() + ": "};
     for (std::size_t n = 0; n < sequences.size(); ++n) {
-        text += "  " + std::to_string(n) + " ----\n";
+        lines.push_back("  " + std::to_string(n) + " ----");
         for (const std::string& replica : sequences[n].replicas) {
-            text += "    " + replica + "\n";
+            lines.push_back("    " + replica);
         }
-        text += "      " + std::to_string(sequences[n].firstSequence) + " / " +
-                std::to_string(sequences[n].secondSequence) + "\n";
+        lines.push_back("      " + std::to_string(sequences[n].firstSequence) + " / " +
+                        std::to_string(sequences[n].secondSequence));
     }
-    return text;
+    return lines;
 }
 
 void Dialog::StartDialog() {

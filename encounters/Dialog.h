@@ -31,8 +31,8 @@ class Dialog : public Component {
     }
     // Replaces a line in both languages; false when the dialogue has no such line.
     bool setLine(int n, int i, std::string english, std::string russian);
-    // The dialogue as the log shows it when the character appears.
-    std::string summary() const;
+    // The dialogue as the log shows it when the character appears, line by line.
+    std::vector<std::string> summary() const;
 
     void onCreate() override;
     void reportSceneFaults(std::vector<std::string>& faults) const override;

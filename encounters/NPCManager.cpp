@@ -3,6 +3,7 @@
 #include "encounters/Boss.h"
 #include "encounters/Dialog.h"
 #include "encounters/NPCInfo.h"
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "run/Score.h"
@@ -148,7 +149,7 @@ void NPCManager::follow(Fight& fight, const Ref<Boss>& boss, void (Boss::*start)
 }
 
 void NPCManager::GodPray() {
-    const int prayers = keys::prayTimes.get(settings()) + 1;
+    const int prayers = saturatedInt(std::int64_t{keys::prayTimes.get(settings())} + 1);
     if (prayers == needToPray) {
         keys::stampGod.set(settings(), 1);
     }

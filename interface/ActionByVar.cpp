@@ -1,5 +1,6 @@
 #include "interface/ActionByVar.h"
 
+#include "platform/core/Math.h"
 #include "platform/settings/Settings.h"
 
 namespace toad {
@@ -79,7 +80,8 @@ void ActionByVar::DoIfBool(std::string key) {
 }
 
 void ActionByVar::IncInt(std::string key) {
-    settings().setInt(key, settings().getInt(key) + 1);
+    // A counter at the top of the int range stays there instead of wrapping to a negative one.
+    settings().setInt(key, saturatedInt(std::int64_t{settings().getInt(key)} + 1));
 }
 
 } // namespace toad

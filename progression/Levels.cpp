@@ -2,6 +2,7 @@
 
 #include "interface/Phrase.h"
 #include "platform/clock/Clock.h"
+#include "platform/core/Math.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
@@ -91,7 +92,8 @@ bool Levels::hasLevelAfter(int lvl) const {
 }
 
 void Levels::AddHp(int hpToAdd) {
-    hp += hpToAdd;
+    // A stored hp at the top of the int range stays there instead of wrapping to a negative one.
+    hp = saturatedInt(std::int64_t{hp} + hpToAdd);
     keys::hp.set(settings(), hp);
     // One call can pass several thresholds; past the last one the level stays where it is.
     while (hasLevelAfter(level) && hp >= threshold(level + 1)) {
@@ -102,7 +104,7 @@ void Levels::AddHp(int hpToAdd) {
 }
 
 void Levels::NextLevel() {
-    ++level;
+    level = saturatedInt(std::int64_t{level} + 1);
     if (hp < threshold(level)) {
         hp = threshold(level);
     }
@@ -139,7 +141,9 @@ void Levels::UpdateUI() {
     const int t1 = hasNext ? threshold(level + 1) : t0;
     if (sl) {
         // At the top level (or with equal thresholds) the bar simply stays full.
-        sl->setValue(t1 > t0 ? static_cast<float>(hp - t0) / static_cast<float>(t1 - t0) : 1.0f);
+        sl->setValue(t1 > t0 ? static_cast<float>(std::int64_t{hp} - t0) /
+                                   static_cast<float>(std::int64_t{t1} - t0)
+                             : 1.0f);
     }
     show(hpOld, std::to_string(t0));
     show(hpCur, std::to_string(hp));

@@ -1,24 +1,13 @@
 #include "state/CoinCollector.h"
 
+#include "platform/core/Math.h"
 #include "platform/ui/Label.h"
 #include "state/SettingsKeys.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace toad {
-
-namespace {
-
-// A balance beyond the int range stops at its edge instead of wrapping to the other sign.
-int saturated(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-} // namespace
 
 TOAD_COMPONENT(CoinCollector) {
     t.field("coins", &CoinCollector::coins);
@@ -42,7 +31,7 @@ void CoinCollector::onCreate() {
 }
 
 void CoinCollector::ChangeCoins(int c) {
-    coins = saturated(std::int64_t{coins} + c);
+    coins = saturatedInt(std::int64_t{coins} + c);
     keys::coins(id).set(settings(), coins);
     const std::string shown = std::to_string(coins);
     for (const auto& label : indicators) {
@@ -56,7 +45,7 @@ void CoinCollector::ChangeCoins(int c) {
 }
 
 void CoinCollector::AddCoins(int i) {
-    ChangeCoins(i < 0 ? i : saturated(std::int64_t{i} * coinMult));
+    ChangeCoins(i < 0 ? i : saturatedInt(std::int64_t{i} * coinMult));
 }
 
 void CoinCollector::onFrame() {

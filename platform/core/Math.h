@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace toad {
@@ -129,6 +131,12 @@ struct Color {
 // Rounds to the nearest integer, halves to the even neighbour.
 inline int roundHalfEven(double v) {
     return static_cast<int>(std::nearbyint(v));
+}
+
+// A sum or a count beyond the int range stops at its edge instead of wrapping to the other sign.
+inline int saturatedInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace toad

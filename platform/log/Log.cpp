@@ -1,5 +1,7 @@
 #include "platform/log/Log.h"
 
+#include "platform/log/Printable.h"
+
 #include <SDL_log.h>
 
 namespace toad {
@@ -30,7 +32,18 @@ bool Log::openFile(const std::filesystem::path& file, std::string& error) {
 }
 
 void Log::write(LogLevel level, std::string_view line) const {
-    const std::string text(line);
+    writeEntry(level, printable(line));
+}
+
+void Log::infoLines(const std::vector<std::string>& lines) const {
+    std::string entry;
+    for (const std::string& line : lines) {
+        entry += printable(line) + "\n";
+    }
+    writeEntry(LogLevel::Info, entry);
+}
+
+void Log::writeEntry(LogLevel level, const std::string& text) const {
     switch (level) {
     case LogLevel::Info:
         if (m_infoOnTerminal) {

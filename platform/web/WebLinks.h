@@ -7,8 +7,10 @@ namespace toad {
 class Log;
 
 // Opens web addresses outside the game with the system's handler for them (the web browser),
-// never through a shell. Only http:// and https:// addresses go out; any other is refused with a
-// warning. Without a window (headless runs, tests, tools) addresses are only written to the log.
+// never through a shell. Only well-formed http:// and https:// addresses go out (a host, then only
+// the characters an address is made of: spaces, control bytes and other text must come
+// percent-encoded); any other is refused with a warning. Without a window (headless runs, tests, tools)
+// addresses are only written to the log.
 class WebLinks {
   public:
     enum class Mode { Open, LogOnly };

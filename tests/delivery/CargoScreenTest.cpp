@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace toad {
 namespace {
 
@@ -140,6 +142,37 @@ TEST_F(CargoScreen, TheWeightTurnsBadOnlyAboveTheLimit) {
         const Label& weight = t->component<Label>("cargoWeight");
         EXPECT_EQ(weight.text, "25 / " + std::to_string(c.limit) + " kg");
         EXPECT_EQ(weight.color, c.bad ? screen().color_bad : screen().color_ok);
+    }
+}
+
+TEST_F(CargoScreen, StoredWeightsAtTheEdgesOfTheIntRangeNeitherWrapTheSumNorPassTheLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        std::vector<int> aboard;
+        int loaded;
+        std::string shown; // before the load
+        bool loads;
+    };
+    const Case cases[] = {
+        {{kMax, kMax}, 1, "2147483647 / 25 kg", false},
+        {{1}, kMax, "1 / 25 kg", false},
+        {{5}, 20, "5 / 25 kg", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown + " + " + std::to_string(c.loaded));
+        restart();
+        ItemList aboard;
+        for (int weight : c.aboard) {
+            aboard.push_back(thing("Crate", weight));
+        }
+        save("ZhabkaItems", aboard);
+        save("Da", ItemList{thing("Chest", c.loaded)});
+        open("Da", 25);
+        EXPECT_EQ(t->component<Label>("cargoWeight").text, c.shown);
+        EXPECT_EQ(keys::currentWeight.get(t->settings()), screen().cur_weight_first);
+        tap("Load:Chest#0");
+        EXPECT_EQ(namesOf(items("ZhabkaItems")).size(), c.aboard.size() + (c.loads ? 1 : 0));
+        EXPECT_EQ(popup().isDisplaying(), !c.loads);
     }
 }
 

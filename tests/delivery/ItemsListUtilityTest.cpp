@@ -148,13 +148,17 @@ TEST_F(ItemsListUtilityTest, AFailedSaveIsReportedAndNotLoggedAsSaved) {
     EXPECT_TRUE(linesAt(LogLevel::Info).empty());
 }
 
-TEST(ItemsListUtility, CalcTotalWeightSumsInListOrderAndWrapsLikeA32BitInt) {
+TEST(ItemsListUtility, CalcTotalWeightSumsInListOrderAndStopsAtTheEdgesOfTheIntRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     EXPECT_EQ(ItemsListUtility::calcTotalWeight({}), 0);
     EXPECT_EQ(ItemsListUtility::calcTotalWeight({cargo("a", 3), cargo("b", 5), std::nullopt, cargo("c", 12)}),
               20);
-    EXPECT_EQ(ItemsListUtility::calcTotalWeight(
-                  {cargo("a", std::numeric_limits<std::int32_t>::max()), cargo("b", 1)}),
-              std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(ItemsListUtility::calcTotalWeight({cargo("a", kMax), cargo("b", kMax)}), kMax);
+    EXPECT_EQ(ItemsListUtility::calcTotalWeight({cargo("a", kMin), cargo("b", -1)}), kMin);
+    EXPECT_EQ(ItemsListUtility::calcTotalWeight({cargo("a", kMax), cargo("b", kMax), cargo("c", kMin)}),
+              kMax - 1)
+        << "the sum saturates once, at the end";
 }
 
 TEST(Item, IsEqualComparesNameWeightOriginAndDestinationOnly) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace toad {
 namespace {
 
@@ -45,6 +47,9 @@ class LevelsTest : public ::testing::Test {
     TestEngine t;
 };
 
+constexpr int kMaxHp = std::numeric_limits<int>::max();
+constexpr int kMinHp = std::numeric_limits<int>::min();
+
 struct AddCase {
     int startHp, startLevel, add;
     int hp, level;
@@ -53,11 +58,14 @@ struct AddCase {
 
 TEST_F(LevelsTest, AddHpRaisesAsManyLevelsAsTheThresholdsAllow) {
     const AddCase cases[] = {
-        {0, 0, 300, 300, 2, 0.2f},     // two thresholds in one call: (300 - 250) / (500 - 250)
-        {0, 0, 100, 100, 1, 0.0f},     // exactly the next threshold
-        {0, 0, 99, 99, 0, 0.99f},      // one short of it
-        {120, 1, -50, 70, 1, 0.0f},    // experience falls, the level never does
-        {260, 2, 1000, 1260, 3, 1.0f}, // past the last threshold: the top level, a full bar
+        {0, 0, 300, 300, 2, 0.2f},               // two thresholds in one call: (300 - 250) / (500 - 250)
+        {0, 0, 100, 100, 1, 0.0f},               // exactly the next threshold
+        {0, 0, 99, 99, 0, 0.99f},                // one short of it
+        {120, 1, -50, 70, 1, 0.0f},              // experience falls, the level never does
+        {260, 2, 1000, 1260, 3, 1.0f},           // past the last threshold: the top level, a full bar
+        {kMaxHp, 3, 100, kMaxHp, 3, 1.0f},       // a stored hp at the top stays there
+        {kMaxHp - 50, 3, 100, kMaxHp, 3, 1.0f},  // and a feeding stops there
+        {kMinHp + 10, 0, -100, kMinHp, 0, 0.0f}, // as a fall does at the bottom
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "start " << c.startHp << "@" << c.startLevel << " + " << c.add);

@@ -7,6 +7,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/GameFiles.h"
+#include "platform/log/Printable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(scratch, ec);
     for (const auto& fault : faults) {
-        std::fprintf(stderr, "%s\n", fault.c_str());
+        // A fault quotes the scene's own text, which may carry control bytes.
+        std::fprintf(stderr, "%s\n", toad::printable(fault).c_str());
     }
     std::printf("%zu scene files, %zu faults\n", scenes, faults.size());
     return faults.empty() ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "platform/log/Printable.h"
 
+#include "platform/log/Log.h"
+
 #include <gtest/gtest.h>
 
 namespace toad {
@@ -28,6 +30,17 @@ TEST(Printable, EscapesWhatATerminalWouldActOnAndKeepsPrintableText) {
         EXPECT_EQ(printable(c.text), c.shown);
         EXPECT_EQ(printable(c.shown), c.shown) << "escaping twice changes nothing";
     }
+}
+
+TEST(Log, EveryLineIsWrittenPrintableAndOnlyAnEntryOfLinesBreaksThem) {
+    Log log;
+    std::vector<std::string> written;
+    log.setSink([&](LogLevel, const std::string& line) { written.push_back(line); });
+    log.info("city \x1b[31mDa\nForged line");
+    log.warning(std::string("nul\0", 4));
+    log.infoLines({"Trader: ", "    \x1b]0;title\x07", "    two\nlines"});
+    EXPECT_EQ(written, (std::vector<std::string>{"city \\x1b[31mDa\\x0aForged line", "nul\\x00",
+                                                 "Trader: \n    \\x1b]0;title\\x07\n    two\\x0alines\n"}));
 }
 
 } // namespace
