@@ -163,10 +163,10 @@ TEST_F(CargoScreen, StoredWeightsAtTheEdgesOfTheIntRangeNeitherWrapTheSumNorPass
         restart();
         ItemList aboard;
         for (int weight : c.aboard) {
-            aboard.push_back(thing("Crate", weight));
+            aboard.push_back(describedCargo("Crate", weight));
         }
         save("ZhabkaItems", aboard);
-        save("Da", ItemList{thing("Chest", c.loaded)});
+        save("Da", ItemList{describedCargo("Chest", c.loaded)});
         open("Da", 25);
         EXPECT_EQ(t->component<Label>("cargoWeight").text, c.shown);
         EXPECT_EQ(keys::currentWeight.get(t->settings()), screen().cur_weight_first);
