@@ -60,6 +60,8 @@ constexpr Phrase kNowAtLevel{"Your toad is now at level ", "Твоя жаба т
 constexpr Phrase kMaxCarry{"Max carry weight: ", "Грузоподъёмность: "};
 constexpr Phrase kIfUpgraded{" if upgrade)", " после улучшения)"};
 constexpr Phrase kAtTop{" (max)", " (макс.)"};
+constexpr Phrase kOnceUnlocked{"It applies once this toad is unlocked.",
+                               "Улучшение заработает, когда эта жаба будет открыта."};
 
 void show(const Ref<Label>& label, const std::string& text, Color colour) {
     if (label) {
@@ -171,7 +173,11 @@ void ToadUnlockHandler::getUpgradeInfo() {
     } else {
         description += kAtTop.in(s);
     }
-    popup->show(kNowAtLevel.in(s) + std::to_string(toad_level), description + "\n");
+    description += "\n";
+    if (const ZhabaSelector* roster = selector(); roster != nullptr && roster->isLocked(index)) {
+        description += kOnceUnlocked.in(s);
+    }
+    popup->show(kNowAtLevel.in(s) + std::to_string(toad_level), description);
 }
 
 void ToadUnlockHandler::refreshLabels() const {

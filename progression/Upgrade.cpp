@@ -6,6 +6,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "run/FirebaseLogger.h"
 #include "run/ZhabaController.h"
@@ -26,6 +28,9 @@ TOAD_COMPONENT(Upgrade) {
     t.field("boxes", &Upgrade::boxes);
     t.field("btnSt", &Upgrade::btnSt);
     t.field("maxGO", &Upgrade::maxGO);
+    t.field("buyControl", &Upgrade::buyControl);
+    t.field("buyColor", &Upgrade::buyColor);
+    t.field("shortColor", &Upgrade::shortColor);
     t.field("forRS", &Upgrade::forRS);
     t.field("forHP", &Upgrade::forHP);
     t.field("forAC", &Upgrade::forAC);
@@ -69,6 +74,7 @@ void Upgrade::onStart() {
 
 void Upgrade::onFrame() {
     SetName(); // the price follows a switch of the display language
+    showWhetherAffordable();
     if (DBG) {
         SetBonus();
     }
@@ -117,6 +123,13 @@ void Upgrade::SetBoxes() {
     }
 }
 
+std::optional<int> Upgrade::nextPrice() const {
+    if (allBought() || static_cast<std::size_t>(stage + 1) >= costs.size()) {
+        return std::nullopt;
+    }
+    return costs[static_cast<std::size_t>(stage + 1)];
+}
+
 void Upgrade::SetName() {
     if (!btnSt) {
         return;
@@ -124,17 +137,29 @@ void Upgrade::SetName() {
     const Settings& s = settings();
     if (allBought()) {
         btnSt->setText(std::string(kBuy.in(s)) + kAllBought.in(s));
-    } else if (static_cast<std::size_t>(stage + 1) < costs.size()) {
-        const int price = costs[static_cast<std::size_t>(stage + 1)];
-        btnSt->setText(kBuy.in(s) + ("(" + Plural::counted(s, price, Plural::kCoins) + ")"));
+    } else if (const std::optional<int> price = nextPrice()) {
+        btnSt->setText(kBuy.in(s) + ("(" + Plural::counted(s, *price, Plural::kCoins) + ")"));
+    }
+}
+
+void Upgrade::showWhetherAffordable() const {
+    if (!buyControl) {
+        return;
+    }
+    const std::optional<int> price = nextPrice();
+    const bool affordable = price && CN && CN->coins >= *price;
+    buyControl->interactable = affordable;
+    if (Image* face = buyControl->object().getComponent<Image>()) {
+        face->color = affordable ? buyColor : shortColor;
     }
 }
 
 void Upgrade::Buy() {
-    if (allBought() || !CN || static_cast<std::size_t>(stage + 1) >= costs.size()) {
+    const std::optional<int> next = nextPrice();
+    if (!next || !CN) {
         return;
     }
-    const int price = costs[static_cast<std::size_t>(stage + 1)];
+    const int price = *next;
     if (CN->coins < price) {
         return;
     }

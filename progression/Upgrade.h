@@ -2,11 +2,13 @@
 
 #include "platform/core/Component.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace toad {
 
+class Button;
 class CoinCollector;
 class Label;
 class ZhabaController;
@@ -25,6 +27,11 @@ class Upgrade : public Component {
     std::vector<ObjectRef> boxes;
     Ref<Label> btnSt;
     ObjectRef maxGO;
+    // The Buy control: in `buyColor` while the next stage is affordable, else greyed in
+    // `shortColor` and not pressable, its price still in view.
+    Ref<Button> buyControl;
+    Color buyColor{1, 1, 1, 1};
+    Color shortColor{0.42f, 0.42f, 0.42f, 1};
     bool forRS = false; // spin speed
     bool forHP = false; // lives bought (the value rounded)
     bool forAC = false; // downhill acceleration
@@ -38,6 +45,8 @@ class Upgrade : public Component {
     void SetName();
 
     bool allBought() const { return stage >= maxStage - 1; }
+    // The coins the next stage costs; none once all are bought.
+    std::optional<int> nextPrice() const;
     // The value of the stages bought.
     float valueInForce() const;
 
@@ -46,6 +55,8 @@ class Upgrade : public Component {
     void reportSceneFaults(std::vector<std::string>& faults) const override;
 
   private:
+    void showWhetherAffordable() const;
+
     Ref<ZhabaController> ZH;
     Ref<CoinCollector> CN;
 };

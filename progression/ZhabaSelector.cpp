@@ -377,9 +377,14 @@ void ZhabaSelector::UpgradeViewed() {
     }
     const int before = viewed->toad_level;
     viewed->tryUpgrade();
-    if (viewed->toad_level != before) {
-        viewed->getUpgradeInfo();
+    if (viewed->toad_level == before) {
+        return;
     }
+    // The toad riding now carries more at once, on the cargo screen too, not from its next choice.
+    if (viewN == selectedN) {
+        keys::maxWeight.set(settings(), viewed->maxWeight());
+    }
+    viewed->getUpgradeInfo();
 }
 
 void ZhabaSelector::SelectViewed() {

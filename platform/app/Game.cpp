@@ -331,6 +331,11 @@ class WindowLoop {
                                            m_renderer.windowToCanvas({float(e.motion.x), float(e.motion.y)}));
                 }
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    scrollAtMouse(e.wheel);
+                }
+                break;
             case SDL_FINGERMOTION:
                 m_pointers.pointerMove(static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
                                        m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));
@@ -350,6 +355,14 @@ class WindowLoop {
                 break;
             }
         }
+    }
+
+    void scrollAtMouse(const SDL_MouseWheelEvent& wheel) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const float flipped = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        PointerInput::wheel(m_engine.scene(), m_renderer.windowToCanvas({float(x), float(y)}),
+                            wheel.preciseY * flipped);
     }
 
     void handleWindowEvent(Uint8 event) {

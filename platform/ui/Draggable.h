@@ -14,6 +14,9 @@ class Draggable {
     virtual void beginDrag(Vec2 canvasPoint) = 0;
     virtual void dragTo(Vec2 canvasPoint, Vec2 canvasDelta) = 0;
     virtual void endDrag() {}
+    // The mouse wheel turned by `distance` canvas units over the element, positive away from the
+    // player; only lists take it.
+    virtual void wheel(float /*distance*/) {}
 };
 
 } // namespace toad

@@ -102,6 +102,12 @@ Component* PointerInput::draggableAt(const Scene& scene, Vec2 canvasPoint) {
     return found;
 }
 
+void PointerInput::wheel(Scene& scene, Vec2 canvasPoint, float notches) {
+    if (Draggable* draggable = draggableOf(draggableAt(scene, canvasPoint))) {
+        draggable->wheel(notches * kWheelStep);
+    }
+}
+
 void PointerInput::pointerDown(Scene& scene, int pointer, Vec2 canvasPoint) {
     // A pointer that goes down again without having gone up lost its up event: let go.
     drop(pointer, false, canvasPoint);

@@ -26,10 +26,15 @@ class PointerInput {
   public:
     // Canvas units a pointer moves before a scroll panel takes it from a button.
     static constexpr float kDragThreshold = 12;
+    // Canvas units a list scrolls for one notch of the mouse wheel.
+    static constexpr float kWheelStep = 60;
 
     void pointerDown(Scene& scene, int pointer, Vec2 canvasPoint);
     void pointerMove(int pointer, Vec2 canvasPoint);
     void pointerUp(int pointer, Vec2 canvasPoint);
+    // The mouse wheel at `canvasPoint`, in notches (positive away from the player, as SDL counts
+    // them): the list under the pointer scrolls towards its start, or towards its end below zero.
+    static void wheel(Scene& scene, Vec2 canvasPoint, float notches);
     // Releases every held button without a click (the window lost focus, the scene changes).
     void cancelAll();
 

@@ -52,6 +52,15 @@ void ScrollPanel::scrollBy(Vec2 canvasDelta) {
     }
 }
 
+void ScrollPanel::wheel(float distance) {
+    Object* moved = content.get();
+    if (moved == nullptr || moved->getComponent<UIRect>() == nullptr) {
+        return;
+    }
+    // The wheel turned away from the player shows what is above: the content moves down, or right.
+    scrollCanvasContent(*moved, vertical ? Vec2{0, -distance} : Vec2{horizontal ? distance : 0, 0});
+}
+
 void ScrollPanel::scrollToStart() {
     if (Object* moved = content.get(); moved != nullptr && moved->getComponent<UIRect>() != nullptr) {
         // A shift far past the start is clamped back to it.

@@ -29,6 +29,9 @@ class ScrollPanel : public Component, public Draggable {
     bool dragsAtOnce() const override { return false; }
     void beginDrag(Vec2) override {}
     void dragTo(Vec2, Vec2 canvasDelta) override { scrollBy(canvasDelta); }
+    // A list on the canvas scrolls along its one axis, as the wheel turns; content in the world
+    // (the map) keeps still, so the wheel never throws the map off.
+    void wheel(float distance) override;
 
   private:
     void scrollCanvasContent(Object& moved, Vec2 canvasDelta);

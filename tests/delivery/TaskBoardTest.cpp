@@ -3,7 +3,9 @@
 #include "delivery/ItemsListUtility.h"
 #include "delivery/TaskList.h"
 #include "platform/core/Scene.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/UIRect.h"
 #include "state/SettingsKeys.h"
 #include "tests/support/Cargo.h"
@@ -79,6 +81,38 @@ TEST_F(TaskBoard, RowsStandAnOffsetApartAndThePanelScrollsThroughThemAll) {
         EXPECT_EQ(t.component<UIRect>("taskContent").sizeDelta, Vec2(0, offset * static_cast<float>(c.rows)));
         std::filesystem::remove(t.dataDir() / "Da_tasks.save");
     }
+}
+
+// Six tasks, as Qrerton's board holds, are more than the panel shows at once: a drag or the
+// wheel over them brings up the last, and neither goes past the ends.
+TEST_F(TaskBoard, ALongBoardScrollsUnderADragAndTheWheel) {
+    TaskDataList six;
+    for (int n = 0; n < 6; ++n) {
+        six.push_back(task("Task " + std::to_string(n), {}));
+    }
+    t.settings().setInt("tutorial_tasks", 1);
+    open(six);
+    const float shown = t.component<UIRect>("taskView").canvasRect().h;
+    const float hidden = board().offset * 6 - shown;
+    ASSERT_GT(hidden, board().offset) << "the board holds more than it shows";
+    auto scrolled = [&] { return t.object("taskContent").localPosition().y; };
+
+    PointerInput pointers;
+    pointers.pointerDown(t.scene(), 0, {640, 200});
+    pointers.pointerMove(0, {640, 300});
+    pointers.pointerMove(0, {640, 400});
+    pointers.pointerUp(0, {640, 400});
+    t.step();
+    EXPECT_FLOAT_EQ(scrolled(), 200);
+
+    PointerInput::wheel(t.scene(), {640, 300}, -100); // far down
+    EXPECT_FLOAT_EQ(scrolled(), hidden) << "the last row stands at the bottom, no further";
+    PointerInput::wheel(t.scene(), {640, 300}, 1);
+    EXPECT_FLOAT_EQ(scrolled(), hidden - PointerInput::kWheelStep);
+    PointerInput::wheel(t.scene(), {640, 680}, 1); // over the map control, outside the panel
+    EXPECT_FLOAT_EQ(scrolled(), hidden - PointerInput::kWheelStep);
+    PointerInput::wheel(t.scene(), {640, 300}, 100);
+    EXPECT_FLOAT_EQ(scrolled(), 0) << "the first row at the top";
 }
 
 TEST_F(TaskBoard, TheObjectiveMovesOnOnlyFromHelpingTheFriendsOnceThatIsDone) {

@@ -71,12 +71,12 @@ TEST_F(ToadsPlaythrough, UnlockingTheSecondToadAtExactlyItsPriceSelectsIt) {
     EXPECT_FALSE(object("toadLock1")["active"]);
 }
 
-TEST_F(ToadsPlaythrough, AnUpgradeRaisesTheCarryLimitAtTheNextSelection) {
+TEST_F(ToadsPlaythrough, AnUpgradeOfTheRidingToadRaisesTheCarryLimitAtOnce) {
     prepare({{"Coins_0", 150}, {"ToadLock1", 0}, {"SelectedToad", 1}});
     play("2 tap ToadsButton\n5 tap ViewRightButton\n8 tap UpgradeButton\n11 tap PopupOkButton\n");
     EXPECT_EQ(stored("ToadLvl1"), 2);
     EXPECT_EQ(stored("Coins_0"), 0);
-    EXPECT_EQ(stored("MaxWeight"), 30);
+    EXPECT_EQ(stored("MaxWeight"), 40) << "what the cargo screen allows next";
     play(""); // the next start selects the stored toad again
     EXPECT_EQ(stored("MaxWeight"), 40);
 }

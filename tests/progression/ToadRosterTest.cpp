@@ -193,7 +193,7 @@ TEST_F(ToadRosterTest, LabelsShowWhatAPurchaseLacksInGrey) {
     EXPECT_EQ(text("toadStatus3"), "(нажми на жабу)");
 }
 
-TEST_F(ToadRosterTest, UpgradeRaisesTheLevelAndTheLimitAppliesAtTheNextSelection) {
+TEST_F(ToadRosterTest, UpgradeRaisesTheLevelAndTheRidingToadsLimitAtOnce) {
     store("ToadLock1", 0);
     store("SelectedToad", 1);
     store("Coins_0", 149); // the first upgrade of toad 1 costs 150
@@ -212,9 +212,21 @@ TEST_F(ToadRosterTest, UpgradeRaisesTheLevelAndTheLimitAppliesAtTheNextSelection
     EXPECT_EQ(wallet().coins, 0);
     EXPECT_EQ(text("popupTitle"), "Your toad is now at level 2");
     EXPECT_EQ(text("popupDescription"), "Max carry weight: 40 (+10 if upgrade)\n");
-    EXPECT_EQ(stored("MaxWeight"), 30); // not until the toad is selected again
-    tap("SelectButton");
-    EXPECT_EQ(stored("MaxWeight"), 40);
+    EXPECT_EQ(stored("MaxWeight"), 40) << "the cargo screen reads it next";
+}
+
+// A toad not yet owned can be upgraded ahead; the player is told it waits for the unlock, and the
+// riding toad's limit stays its own.
+TEST_F(ToadRosterTest, ALockedToadsUpgradeSaysItWaitsForTheUnlock) {
+    store("Coins_0", 150);
+    start();
+    tap("ToadsButton");
+    tap("ViewRightButton");
+    tap("UpgradeButton");
+    EXPECT_EQ(stored("ToadLvl1"), 2);
+    EXPECT_EQ(text("popupDescription"),
+              "Max carry weight: 40 (+10 if upgrade)\nIt applies once this toad is unlocked.");
+    EXPECT_EQ(stored("MaxWeight"), 25);
 }
 
 TEST_F(ToadRosterTest, UpgradeAtTheHighestLevelChangesNothing) {

@@ -1,5 +1,7 @@
 #include "progression/Upgrade.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "run/ZhabaController.h"
 #include "state/CoinCollector.h"
@@ -25,10 +27,12 @@ std::string upgradeScene(const std::string& flags, const std::string& values = "
       {"id": "box0", "active": false}, {"id": "box1", "active": false}, {"id": "box2", "active": false},
       {"id": "max", "active": false},
       {"id": "label", "components": [{"type": "Label"}]},
+      {"id": "buy", "components": [{"type": "Image"}, {"type": "Button"}]},
       {"id": "spin", "components": [{"type": "Upgrade", "fields": {
         "saveName": "spin_speed", "maxStage": 3, "values": )" +
            values + R"(, "costs": [50, 120, 250],
-        "boxes": ["@box0", "@box1", "@box2"], "btnSt": "@label", "maxGO": "@max", )" +
+        "boxes": ["@box0", "@box1", "@box2"], "btnSt": "@label", "maxGO": "@max",
+        "buyControl": "@buy/Button", "buyColor": "#b5651d", )" +
            flags + "}}]}]}";
 }
 
@@ -129,6 +133,34 @@ TEST_F(UpgradeTest, OneCoinShortBuysNothing) {
     EXPECT_EQ(spin.stage, -1);
     EXPECT_EQ(coins(), 49);
     EXPECT_TRUE(t.analytics().named("Upgrade").empty());
+}
+
+// Buy greys out and cannot be pressed while the coins are short, and once all is bought; the
+// price stays on it.
+TEST_F(UpgradeTest, BuyGreysOutWhileTheCoinsAreShort) {
+    t.settings().setInt("Coins_0", 49);
+    Upgrade& spin = start();
+    Button& buy = t.component<Button>("buy");
+    auto face = [&] { return t.component<Image>("buy").color; };
+    EXPECT_FALSE(buy.interactable);
+    EXPECT_EQ(face(), spin.shortColor);
+    EXPECT_EQ(buttonText(), "Buy (50 coins)");
+
+    t.component<CoinCollector>("toad").ChangeCoins(1);
+    t.step();
+    EXPECT_TRUE(buy.interactable);
+    EXPECT_EQ(face(), spin.buyColor);
+    EXPECT_NE(spin.buyColor, spin.shortColor);
+    spin.Buy();
+    t.step();
+    EXPECT_FALSE(buy.interactable) << "50 left of the 120 the next stage costs";
+
+    t.component<CoinCollector>("toad").ChangeCoins(10000);
+    spin.Buy();
+    spin.Buy();
+    t.step();
+    EXPECT_FALSE(buy.interactable) << "nothing more to buy";
+    EXPECT_EQ(face(), spin.shortColor);
 }
 
 TEST_F(UpgradeTest, TheWalletsMultiplierDoesNotTouchThePrice) {
