@@ -38,6 +38,7 @@ void ScenesManager::arriveToCitySt(Engine& engine) {
                                 {{"current", keys::currentCity.get(settings)}, {"target", target}});
     // The target stays as it is: the map picks a new one for the city just reached.
     keys::currentCity.set(settings, target);
+    keys::legsRidden.set(settings, keys::legsRidden.get(settings) + 1);
     toMapSt(engine);
 }
 

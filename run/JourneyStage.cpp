@@ -1,8 +1,7 @@
 #include "run/JourneyStage.h"
 
 #include "platform/core/Scene.h"
-#include "run/Score.h"
-#include "state/SettingsKeys.h"
+#include "run/TileGenerator.h"
 
 namespace toad {
 
@@ -11,22 +10,22 @@ TOAD_COMPONENT(JourneyStage) {
 }
 
 void JourneyStage::onStart() {
-    Object* toad = scene().findWithTag("Player");
-    const Score* score = toad != nullptr ? toad->getComponent<Score>() : nullptr;
-    const int journey = keys::distanceToTargetCity.get(settings());
-    if (score == nullptr || journey <= 0) {
+    const auto generators = scene().componentsOf<TileGenerator>();
+    if (generators.empty()) {
         return;
     }
-    const float share = static_cast<float>(score->GetDist(object().position())) / static_cast<float>(journey);
-    if (share < fromShare) {
+    const TileGenerator& generator = *generators.front();
+    const Vec3 here = object().position();
+    if (generator.calmAt(here) || generator.stageAt(here) < fromShare) {
         object().setActive(false);
     }
 }
 
 void JourneyStage::reportSceneFaults(std::vector<std::string>& faults) const {
-    if (fromShare < 0 || fromShare > 1) {
+    if (fromShare < 0 || fromShare > kLastStage) {
         faults.push_back("object '" + object().id() + "': JourneyStage fromShare " +
-                         std::to_string(fromShare) + " lies outside the journey (0 to 1)");
+                         std::to_string(fromShare) + " lies outside the ride's stages (0 to " +
+                         std::to_string(kLastStage) + ")");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "run/TileInfo.h"
 #include "state/SettingsKeys.h"
 
+#include <algorithm>
 #include <string>
 
 namespace toad {
@@ -21,6 +22,9 @@ TOAD_COMPONENT(TileGenerator) {
     t.field("currentBiomFilling", &TileGenerator::currentBiomFilling);
     t.field("lastTile", &TileGenerator::lastTile);
     t.field("target_distance", &TileGenerator::target_distance);
+    t.field("stagePerLeg", &TileGenerator::stagePerLeg);
+    t.field("maxLegStage", &TileGenerator::maxLegStage);
+    t.field("calmDistance", &TileGenerator::calmDistance);
 
     t.op("SrartGen", &TileGenerator::SrartGen);
     t.op("GenNewTile", &TileGenerator::GenNewTile);
@@ -32,6 +36,8 @@ void TileGenerator::onCreate() {
     nameRegularTiles();
     keys::distanceToTargetCity.initialise(settings(), kDefaultJourney);
     target_distance = keys::distanceToTargetCity.get(settings());
+    m_legsRidden = keys::legsRidden.get(settings());
+    m_legStage = std::min(static_cast<float>(m_legsRidden) * stagePerLeg, maxLegStage);
 }
 
 // Regular tiles report their biome's name as the toad's place; start and end tiles keep the
@@ -75,17 +81,19 @@ void TileGenerator::GenNewTile() {
         log().error("TileGenerator: biome " + std::to_string(currentBiom) + " has no tiles to lay");
         return;
     }
-    const std::vector<Object*> due = tilesDueAt(*biom, journeyShareReached());
+    const TileInfo* last = lastTile ? lastTile->getComponent<TileInfo>() : nullptr;
+    const std::vector<Object*> due =
+        tilesDueAt(*biom, stageAt(last ? last->endPoint() : object().position()));
     GenTile(due[static_cast<std::size_t>(RandomInt(0, static_cast<int>(due.size())))]);
 }
 
-// The biome's tiles that may be laid at this share of the journey, in the table's order; all of
+// The biome's tiles that may be laid at this stage of the ride, in the table's order; all of
 // them when none may yet.
-std::vector<Object*> TileGenerator::tilesDueAt(const Biom& biom, float share) const {
+std::vector<Object*> TileGenerator::tilesDueAt(const Biom& biom, float stage) const {
     std::vector<Object*> due;
     for (const ObjectRef& tile : biom.tiles) {
         const TileInfo* info = tile ? tile->getComponent<TileInfo>() : nullptr;
-        if (info == nullptr || info->fromShare <= share) {
+        if (info == nullptr || (info->fromShare <= stage && info->fromLeg <= m_legsRidden)) {
             due.push_back(tile.get());
         }
     }
@@ -97,13 +105,15 @@ std::vector<Object*> TileGenerator::tilesDueAt(const Biom& biom, float share) co
     return due;
 }
 
-// How far into the journey the laid dunes reach, 0 at the start and 1 at the target city.
-float TileGenerator::journeyShareReached() const {
-    const TileInfo* last = lastTile ? lastTile->getComponent<TileInfo>() : nullptr;
-    if (!score || last == nullptr || target_distance <= 0) {
-        return 0;
-    }
-    return static_cast<float>(score->GetDist(last->endPoint())) / static_cast<float>(target_distance);
+float TileGenerator::stageAt(Vec3 point) const {
+    const float share = score && target_distance > 0
+                            ? static_cast<float>(score->GetDist(point)) / static_cast<float>(target_distance)
+                            : 0;
+    return share + m_legStage;
+}
+
+bool TileGenerator::calmAt(Vec3 point) const {
+    return score && score->GetDist(point) < calmDistance;
 }
 
 bool TileGenerator::approachReached() const {

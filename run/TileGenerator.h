@@ -26,6 +26,14 @@ class TileGenerator : public Component {
     float currentBiomFilling = 0;
     ObjectRef lastTile;
     int target_distance = 0;
+    // The ride's stage at a point: its share of the journey (0 at the start, 1 at the target
+    // city) plus `stagePerLeg` for every journey the player has ridden to its end, at most
+    // `maxLegStage`. Tiles and hazards that wait for a stage come later in a leg and earlier
+    // on later legs.
+    float stagePerLeg = 0;
+    float maxLegStage = 0;
+    // Within this many distance units of the run's start no hazard stands, whatever the stage.
+    int calmDistance = 0;
 
     // Biomes with fixed roles in the table; 1 and 4, the boss stretches, are entered by the bosses.
     static constexpr int kNoBiom = -1;    // before the first tile; as an argument, a random change
@@ -42,6 +50,9 @@ class TileGenerator : public Component {
     void GenTile(Object* example);
     int RandomInt(int minV, int maxV);
 
+    float stageAt(Vec3 point) const;
+    bool calmAt(Vec3 point) const;
+
     void onCreate() override;
     void onFrame() override;
 
@@ -50,11 +61,13 @@ class TileGenerator : public Component {
     int drawGeneratedBiom(int previous);
     bool anotherBiomCanGen(int previous) const;
     bool approachReached() const;
-    float journeyShareReached() const;
-    std::vector<Object*> tilesDueAt(const Biom& biom, float share) const;
+    std::vector<Object*> tilesDueAt(const Biom& biom, float stage) const;
     const Biom* biomAt(int index) const;
     void logMissingBiom(int index) const;
     Vec3 placeFor(Vec3 tileLength) const;
+
+    int m_legsRidden = 0;
+    float m_legStage = 0;
 };
 
 } // namespace toad

@@ -15,6 +15,7 @@ TOAD_COMPONENT(TileInfo) {
     t.field("ZH", &TileInfo::ZH);
     t.field("biome_name", &TileInfo::biome_name);
     t.field("fromShare", &TileInfo::fromShare);
+    t.field("fromLeg", &TileInfo::fromLeg);
 }
 
 void TileInfo::onCreate() {

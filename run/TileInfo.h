@@ -20,6 +20,9 @@ class TileInfo : public Component {
     // The generator lays this tile only from this share of the journey on (0 the start, 1 the
     // target city): steeper dunes wait for the later part of the ride.
     float fromShare = 0;
+    // Nor before the player has ridden this many journeys to their end: what a new player
+    // should not meet on the first journeys (a boss) waits for later ones.
+    int fromLeg = 0;
 
     Vec3 startPoint() const { return object().position() - tileLength * 0.5f; }
     Vec3 endPoint() const { return object().position() + tileLength * 0.5f; }

@@ -2,9 +2,9 @@
 
 namespace toad {
 
-// The toad's experience as the run sees it: a run that ends in death adds its score, and the
-// analytics report the level reached. The level itself (thresholds, feeding, its panel) belongs to
-// the progression above the run.
+// The toad's experience as the run sees it: every end of a run, a death or an arrival, adds its score, and
+// the analytics report the level reached. The level itself (thresholds, feeding, its panel) belongs to the
+// progression above the run.
 class ToadExperience {
   public:
     virtual ~ToadExperience() = default;

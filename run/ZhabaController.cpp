@@ -110,6 +110,7 @@ TOAD_COMPONENT(ZhabaController) {
     t.op("InstantDeath", &ZhabaController::InstantDeath);
     t.op("RestoreLives", &ZhabaController::RestoreLives);
     t.op("AddLife", &ZhabaController::AddLife);
+    t.op("ArriveToCity", &ZhabaController::ArriveToCity);
 }
 
 namespace {
@@ -561,11 +562,24 @@ void ZhabaController::Death(std::string s) {
     isPlaying = false;
     stopPlay = true;
     compareWithBest();
-    if (auto* experience = object().getComponent<ToadExperience>();
-        experience != nullptr && score() != nullptr) {
-        experience->AddHp(score()->score);
-    }
+    addRunExperience();
     onDeath.fire();
+}
+
+void ZhabaController::ArriveToCity() {
+    addRunExperience();
+}
+
+void ZhabaController::addRunExperience() {
+    auto* experience = object().getComponent<ToadExperience>();
+    if (experience == nullptr || score() == nullptr) {
+        return;
+    }
+    const int points = score()->score - m_experienceGiven;
+    m_experienceGiven = score()->score;
+    if (points > 0) {
+        experience->AddHp(points);
+    }
 }
 
 void ZhabaController::knockBack() {

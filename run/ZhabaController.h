@@ -122,6 +122,9 @@ class ZhabaController : public Component {
     void InstantDeath();
     void RestoreLives();
     void AddLife();
+    // The toad has reached the target city: like the last life lost, the end of a run, so its
+    // score becomes experience too.
+    void ArriveToCity();
 
     void onCreate() override;
     void onFrame() override;
@@ -143,6 +146,7 @@ class ZhabaController : public Component {
     void growSpeedLimit();
     void showLives();
     void compareWithBest();
+    void addRunExperience();
     bool actionHeld() const;
     bool touching(LayerMask layers) const;
     float foldedTilt() const;
@@ -154,6 +158,9 @@ class ZhabaController : public Component {
     Ref<Score> m_score;
     bool m_runStarted = false;
     bool m_inDialog = false;
+    // The run's points already added as experience: a run continued with a second life and
+    // ended again, or continued to the city, adds only what it scored since.
+    int m_experienceGiven = 0;
 };
 
 } // namespace toad

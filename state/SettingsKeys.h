@@ -25,6 +25,8 @@ inline constexpr StoredKey<int> distanceToTargetCity{"DistanceToTargetCity"};
 // ("Lork"); the current city also names that city's list files.
 inline constexpr StoredKey<std::string> currentCity{"CurrentCity"};
 inline constexpr StoredKey<std::string> targetCity{"TargetCity"};
+// Journeys that reached their target city, over the whole game; the dunes grow harder with them.
+inline constexpr StoredKey<int> legsRidden{"LegsRidden"};
 // While 0, every random biome change ends in the open desert.
 inline constexpr StoredKey<int> qrertonDF{"QrertonDF"};
 // Stamps: the box boss beaten, the frog boss beaten, the altar's stamp; prayers at the altar.

@@ -118,8 +118,13 @@ TEST(ScenesManager, ArrivalReportsTheJourneyThenMakesTheTargetCurrentAndOpensThe
     EXPECT_EQ(sent[0].text("target"), "Lork");
     EXPECT_EQ(settings.getString("CurrentCity"), "Lork");
     EXPECT_EQ(settings.getString("TargetCity"), "Lork") << "the map chooses the next target";
+    EXPECT_EQ(settings.getInt("LegsRidden"), 1);
     folder.engine().frame(1.0f / 60);
     EXPECT_EQ(folder.engine().scene().name(), "Map");
+
+    settings.setString("TargetCity", "Qrerton");
+    folder.switchboard().arriveToCity();
+    EXPECT_EQ(settings.getInt("LegsRidden"), 2) << "every arrival counts one more journey ridden";
 }
 
 TEST(ScenesManager, ArrivalWithoutAMapStillMovesTheToadToTheTarget) {

@@ -123,10 +123,11 @@ int replayed(const std::filesystem::path& data, int seed, int frames, const std:
 
 // A player who has seen the wind hint (it would pause the ride for a tap the bot does not make),
 // on a journey long enough that no run reaches the city and leaves for the map.
-void seasoned(TestEngine& t, int qrertonDF = 0) {
+void seasoned(TestEngine& t, int qrertonDF = 0, int legsRidden = 0) {
     t.settings().setInt("tutorial_wind", 1);
     t.settings().setInt("DistanceToTargetCity", 100000);
     t.settings().setInt("QrertonDF", qrertonDF);
+    t.settings().setInt("LegsRidden", legsRidden);
 }
 
 // Looks at the boss while the toad stands before it for the approach: the camera must show it.
@@ -169,9 +170,9 @@ int firstSeedWhere(const std::function<bool(int seed)>& run) {
 }
 
 // A data folder holding the seasoned player's settings, for the executable to replay in.
-void storeSeasoned(const std::filesystem::path& data, int seed, int qrertonDF = 0) {
+void storeSeasoned(const std::filesystem::path& data, int seed, int qrertonDF = 0, int legsRidden = 0) {
     TestEngine store(static_cast<std::uint32_t>(seed), data);
-    seasoned(store, qrertonDF);
+    seasoned(store, qrertonDF, legsRidden);
     store.loadScene("Main");
     store.step();
 }
@@ -257,13 +258,15 @@ TEST(EncountersPlaythrough, ThreePrayersAtTheAltarEarnItsStampShownOnTheBoard) {
 }
 
 constexpr int kBoxCrawlFrames = 4800;
+// The box waits for a player who has ridden a journey to its end.
+constexpr int kBoxJourneys = 1;
 
 TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
     std::string script;
     int frames = 0;
     const int seed = firstSeedWhere([&](int s) {
         TestEngine t(static_cast<std::uint32_t>(s));
-        seasoned(t);
+        seasoned(t, 0, kBoxJourneys);
         t.loadScene("Main");
         EncounterBot bot(t, kRideOn);
         ZhabaController& zh = t.component<ZhabaController>("toad");
@@ -305,6 +308,8 @@ TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
         EXPECT_EQ(wins, 1);
         EXPECT_GE(paid, 300) << "the reward, with whatever coin the toad picked up in that frame";
         EXPECT_LT(paid, 310);
+        // The win comes at the end of a frame; the toad's limit follows in its next one.
+        bot.frame();
         EXPECT_GT(zh.maxSpeed, Boss::kBoxTopSpeed) << "free again after the win";
         EXPECT_EQ(t.settings().getInt("SBox"), 1);
         script = bot.script();
@@ -314,7 +319,7 @@ TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
     ASSERT_NE(seed, 0) << "no run met the box";
 
     TempFolder replayData;
-    storeSeasoned(replayData.path(), seed);
+    storeSeasoned(replayData.path(), seed, 0, kBoxJourneys);
     EXPECT_EQ(replayed(replayData.path(), seed, frames, script, "SBox"), 1) << "the executable, headless";
 }
 

@@ -134,6 +134,44 @@ TEST_F(RunLifecycle, EachAcceptedHitCostsAHeartAndTheLastOneEndsTheRun) {
     EXPECT_EQ(count("played"), 1);
 }
 
+// Experience comes from every run's end, an arrival as much as a last life lost, and a run
+// continued with a second life adds only what it scored since it last ended.
+TEST_F(RunLifecycle, EveryEndOfARunAddsWhatItScoredSinceItLastEnded) {
+    struct Case {
+        const char* name;
+        bool diesFirst; // the last life is lost at 40 points, and a second life continues
+        bool arrives;   // the run then reaches the city at 70 points, or dies again there
+    };
+    const Case cases[] = {
+        {"an arrival", false, true},
+        {"a death, a second life, then the arrival", true, true},
+        {"a death, a second life, then a death again", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        toad->zh.ToGame();
+        Levels& levels = t.component<Levels>("toad");
+        const int before = levels.hp;
+        if (c.diesFirst) {
+            toad->score.score = 40;
+            toad->zh.hpLeft = 0;
+            hitAfterTheWindow();
+            EXPECT_EQ(levels.hp, before + 40);
+            t.component<DeathUi>("deathScreen").FreeLife();
+            t.component<DeathUi>("deathScreen").UseSeconLife();
+        }
+        toad->score.score = 70;
+        if (c.arrives) {
+            toad->zh.ArriveToCity();
+        } else {
+            hitAfterTheWindow();
+        }
+        EXPECT_EQ(levels.hp, before + 70);
+        EXPECT_EQ(t.settings().getInt("hp"), before + 70);
+    }
+}
+
 TEST_F(RunLifecycle, HitsWithinASecondOfTheLastAcceptedOneAreDropped) {
     load();
     toad->zh.ToGame();

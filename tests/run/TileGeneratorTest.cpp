@@ -308,32 +308,48 @@ TEST_F(TileGeneratorTest, LaidTilesCarryThePlaceNameOfTheirBiome) {
     EXPECT_EQ(places, (std::vector<std::string>{"into wind", "Windy", "out of wind", "Desert"}));
 }
 
-TEST_F(TileGeneratorTest, ATileThatWaitsForAShareOfTheJourneyIsLaidOnlyFromThereOn) {
-    t.settings().setInt("DistanceToTargetCity", 400);
-    const std::string scene = runScene({R"({"name": "Desert", "canGen": true, "minBiomSize": 100,
-        "maxBiomSize": 101, "tiles": ["@d1", "@d2"]}, {"name": "Box", "tiles": ["@d1"]},
-        {"name": "Windy", "tiles": ["@d1"]}, {"name": "Moon", "tiles": ["@d1"]}, {"name": "Pepe", "tiles": ["@d1"]},
-        {"name": "City", "tiles": ["@c"]})"});
-    // d2 waits for the second half of the journey.
-    const std::string late = R"("tileLength": [10, 0]}}]})";
-    std::string waiting = scene;
-    const auto d2 = waiting.find(R"("id": "d2")");
-    waiting.replace(waiting.find(late, d2), late.size(), R"("tileLength": [10, 0], "fromShare": 0.5}}]})");
-    t.settings().setInt("QrertonDF", 0);
-    t.load(waiting);
-    t.step(); // the score takes its start point
-    for (int i = 0; i < 36; ++i) {
-        gen().GenNewTile();
-    }
-    int lateBefore = 0, lateAfter = 0;
-    for (TileInfo* info : t.scene().componentsOf<TileInfo>()) {
-        if (!info->isExample && info->object().name() == "d2") {
-            const int startsAt = t.component<Score>("toad").GetDist(info->startPoint());
-            (startsAt < 200 ? lateBefore : lateAfter) += 1;
+// d2 waits for a share of the journey, or for a number of journeys ridden.
+TEST(TileGeneratorWaits, ATileThatWaitsIsLaidOnlyFromItsShareOfTheJourneyAndAfterItsJourneysRidden) {
+    const struct {
+        const char* waits;
+        int legsRidden;
+        bool inFirstHalf;
+        bool inSecondHalf;
+    } cases[] = {
+        {R"("fromShare": 0.5)", 0, false, true},
+        {R"("fromLeg": 2)", 1, false, false},
+        {R"("fromLeg": 2)", 2, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.waits) + " after " + std::to_string(c.legsRidden) + " journeys");
+        TestEngine t;
+        t.settings().setInt("DistanceToTargetCity", 400);
+        t.settings().setInt("LegsRidden", c.legsRidden);
+        const std::string scene = runScene({R"({"name": "Desert", "canGen": true, "minBiomSize": 100,
+            "maxBiomSize": 101, "tiles": ["@d1", "@d2"]}, {"name": "Box", "tiles": ["@d1"]},
+            {"name": "Windy", "tiles": ["@d1"]}, {"name": "Moon", "tiles": ["@d1"]}, {"name": "Pepe", "tiles": ["@d1"]},
+            {"name": "City", "tiles": ["@c"]})"});
+        const std::string plain = R"("tileLength": [10, 0]}}]})";
+        std::string waiting = scene;
+        const auto d2 = waiting.find(R"("id": "d2")");
+        waiting.replace(waiting.find(plain, d2), plain.size(),
+                        R"("tileLength": [10, 0], )" + std::string(c.waits) + "}}]}");
+        t.settings().setInt("QrertonDF", 0);
+        t.load(waiting);
+        t.step(); // the score takes its start point
+        for (int i = 0; i < 36; ++i) {
+            t.component<TileGenerator>("gen").GenNewTile();
         }
+        int before = 0, after = 0;
+        for (TileInfo* info : t.scene().componentsOf<TileInfo>()) {
+            if (!info->isExample && info->object().name() == "d2") {
+                const int startsAt = t.component<Score>("toad").GetDist(info->startPoint());
+                (startsAt < 200 ? before : after) += 1;
+            }
+        }
+        EXPECT_EQ(before > 0, c.inFirstHalf);
+        EXPECT_EQ(after > 0, c.inSecondHalf);
     }
-    EXPECT_EQ(lateBefore, 0) << "no d2 in the first half";
-    EXPECT_GT(lateAfter, 0) << "d2 comes in the second half";
 }
 
 } // namespace

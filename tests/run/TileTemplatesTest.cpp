@@ -8,6 +8,7 @@
 #include "run/TileGenerator.h"
 #include "run/TileInfo.h"
 #include "run/Trigger.h"
+#include "run/ZhabaController.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -190,9 +191,12 @@ TEST_F(TileTemplatesTest, EachBiomeCarriesWhatMakesIt) {
         forEachInTree(*tile, [&](Object& o) { gate = o.name() == "ArrivalGate" ? &o : gate; });
         ASSERT_NE(gate, nullptr) << tile->name();
         const Event& onEnter = gate->getComponent<Trigger>()->onEnter;
-        ASSERT_EQ(onEnter.actions.size(), 1u);
-        EXPECT_EQ(onEnter.actions[0].op, "arriveToCity");
-        EXPECT_NE(onEnter.actions[0].target->getComponent<ScenesManager>(), nullptr);
+        // The run's score becomes experience before the map replaces the run.
+        ASSERT_EQ(onEnter.actions.size(), 2u);
+        EXPECT_EQ(onEnter.actions[0].op, "ArriveToCity");
+        EXPECT_NE(onEnter.actions[0].target->getComponent<ZhabaController>(), nullptr);
+        EXPECT_EQ(onEnter.actions[1].op, "arriveToCity");
+        EXPECT_NE(onEnter.actions[1].target->getComponent<ScenesManager>(), nullptr);
     }
     // What each thing does comes with it.
     const std::map<std::string, const char*> behaviour{
