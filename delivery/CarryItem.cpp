@@ -109,7 +109,9 @@ bool CarryItem::deliver(OpenLists& lists) {
         }
         items.erase(found);
         lists.changed(taskFile);
-        if (items.empty()) {
+        if (!items.empty()) {
+            showStillWanted(t);
+        } else {
             // Out of the list before it completes: its parent may sit in this very list.
             const TaskData done = std::move(t);
             tasks->erase(task);
@@ -118,6 +120,25 @@ bool CarryItem::deliver(OpenLists& lists) {
         return true;
     }
     return true; // no task wants it: it leaves the game, as an undeliverable item does
+}
+
+void CarryItem::showStillWanted(const TaskData& task) const {
+    if (!list || !task.items) {
+        return;
+    }
+    const Settings& s = settings();
+    std::string names;
+    for (const std::optional<Item>& wanted : *task.items) {
+        if (wanted) {
+            names += (names.empty() ? "" : ", ") + DeliveryTexts::world(s, text(wanted->name));
+        }
+    }
+    const long long left = static_cast<long long>(task.items->size());
+    list->showPopup(DeliveryTexts::say(s, DeliveryTexts::kDeliveredTitle),
+                    DeliveryTexts::world(s, text(task.task_name)) +
+                        DeliveryTexts::say(s, DeliveryTexts::kStillWants) + std::to_string(left) +
+                        DeliveryTexts::say(s, DeliveryTexts::kMore) +
+                        std::string(Plural::noun(s, left, Plural::kItems)) + ": " + names);
 }
 
 void CarryItem::finTask(const TaskData& tmp_task, OpenLists& lists) {

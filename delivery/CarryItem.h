@@ -33,6 +33,9 @@ class CarryItem : public Component {
     // The objective follows the story's tasks as they complete; its last one ends the story with
     // a word of thanks.
     void moveTheStoryOn(const std::string& taskName);
+    // What a task still wants after one of its items came, so a partial delivery is not met with
+    // silence.
+    void showStillWanted(const TaskData& task) const;
     void countDownParent(const TaskData& task, OpenLists& lists);
     std::string completionText(const TaskData& task) const;
 };

@@ -28,6 +28,11 @@ class DeliveryTexts {
     static constexpr Phrase kTaskDone{"You have completed the task: ", "Вы выполнили задание: "};
     static constexpr Phrase kMoreReward{"For additional revard go to ",
                                         "За дополнительной наградой идите в "};
+    // One item of a task delivered while the task wants more: "Water for Lork still wants 1 more
+    // item: Cactus water".
+    static constexpr Phrase kDeliveredTitle{"Delivered!", "Доставлено!"};
+    static constexpr Phrase kStillWants{" still wants ", " ещё ждёт "};
+    static constexpr Phrase kMore{" more ", " "};
     static constexpr Phrase kEarned{"And earned ", "И заработали "};
     static constexpr Phrase kUnreadableTitle{"This cargo could not be read",
                                              "Этот груз не удалось прочитать"};

@@ -25,6 +25,7 @@ class Plural {
     enum class RussianForm { One, Few, Many };
 
     static constexpr CountedNoun kCoins{"coin", "coins", "монета", "монеты", "монет"};
+    static constexpr CountedNoun kItems{"item", "items", "предмет", "предмета", "предметов"};
 
     static RussianForm russianForm(long long count);
     // The noun's form after `count` in the stored language.

@@ -252,7 +252,9 @@ TEST_F(CargoScreen, ATaskOfTwoItemsCompletesWithTheSecondDelivery) {
     ASSERT_EQ(tasks("Da_tasks").size(), 2u);
     EXPECT_EQ(tasks("Da_tasks")[0]->items->size(), 1u) << "one bottle struck, the task still open";
     EXPECT_EQ(coins(), 0);
-    EXPECT_FALSE(popup().isDisplaying());
+    EXPECT_EQ(popupTitle(), "Delivered!");
+    EXPECT_EQ(popupText(), "Water for Lork still wants 1 more item: Cactus water");
+    confirmPopup();
 
     tap("Unload:Cactus water#0");
     const TaskDataList left = tasks("Da_tasks");
@@ -356,6 +358,18 @@ TEST_F(CargoScreen, TheCrownDeliveredToPepeEndsTheStoryWithThanks) {
     confirmPopup();
     EXPECT_EQ(popupTitle(), "The desert thanks you");
     EXPECT_EQ(popupText(), "Pepe the Frog wears his crown. The cities will keep asking for your help.");
+}
+
+TEST_F(CargoScreen, ARussianPlayerIsToldWhatATaskStillWantsWithItsCountAgreeing) {
+    keys::language.set(t->settings(), 1);
+    const Item jug = taskCargo("Clay jug", 10, "Zlork", "Nand", "Jugs for Nand");
+    save("ZhabkaItems", ItemList{jug});
+    save("Zlork_tasks", TaskDataList{task("Jugs for Nand", "Zlork", "Nand", {jug, jug, jug}, 90)});
+    save("Nand", ItemList{});
+    open("Nand", 25);
+    tap("Unload:Clay jug#0");
+    EXPECT_EQ(popupTitle(), "Доставлено!");
+    EXPECT_EQ(popupText(), "Кувшины для Нанда ещё ждёт 2 предмета: Глиняный кувшин, Глиняный кувшин");
 }
 
 TEST_F(CargoScreen, ARussianPlayerReadsTheRowsAndTheCompletionInRussian) {

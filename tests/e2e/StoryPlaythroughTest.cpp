@@ -71,6 +71,10 @@ TEST_F(Story, TheFiveGiftsCompleteHelpMyFriendsChildFirstAndTheObjectiveMovesOn)
         openIn(friendCity, "Cargo");
         while (tapFirst(screen().list_first, [&](const Item& item) { return item.target == friendCity; })) {
         }
+        if (friendCity == "Big Floppa") { // two melons: the first one is told what is still missing
+            EXPECT_EQ(popupText(), "Gift for Big Floppa still wants 1 more item: Melon");
+            confirmPopup();
+        }
         EXPECT_EQ(popupText(),
                   "You have completed the task: Gift for " + friendCity + "\nAnd earned 100 coins!");
         EXPECT_EQ(keys::taskCompleted("Gift for " + friendCity).get(t.settings()), 1);
