@@ -14,6 +14,12 @@ void FocusPause::windowBack() {
     }
 }
 
+void FocusPause::playerPause() {
+    if (m_state == State::Running) {
+        m_state = State::Waiting;
+    }
+}
+
 bool FocusPause::pressed() {
     switch (m_state) {
     case State::Running:

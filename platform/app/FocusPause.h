@@ -14,6 +14,9 @@ class FocusPause {
     // does while it is being set up) goes straight on.
     void windowBack();
     void frameStepped() { m_stepped = true; }
+    // The player paused the game (Escape in the ride, a controller's start button, a controller
+    // gone): it waits under the notice for a key, button, click or tap.
+    void playerPause();
     // A key, click or tap came down. True when it was spent on the pause (resuming, or landing
     // while the window is away): the game does not see it.
     bool pressed();

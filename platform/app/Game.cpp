@@ -3,6 +3,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/FocusPause.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/PlayerControls.h"
 #include "platform/audio/Audio.h"
 #include "platform/browser/BrowserLoop.h"
 #include "platform/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/core/SceneDump.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/DataFolderLock.h"
+#include "platform/input/GamePads.h"
 #include "platform/log/Printable.h"
 #include "platform/render/Renderer.h"
 #include "platform/settings/Settings.h"
@@ -90,9 +92,38 @@ void followPause(Engine& engine, const FocusPause& pause, bool wasRunning) {
     }
 }
 
-// Feeds one frame's scripted events: keys to the input, presses to controls found by name, the
-// window's comings and goings to the pause. A key or press that ends a pause goes no further.
-void applyScriptedEvents(Engine& engine, const InputScript& script, long long frame, FocusPause& pause) {
+// The controllers, the keyboard's focus ring and the pause, frame by frame: shared by the window
+// and headless runs, so an input file plays the same in both.
+struct Controls {
+    std::unique_ptr<GamePads> pads; // null when no controller can be read
+    PlayerControls player;
+    FocusPause pause;
+
+    // A controller that went away pauses the game.
+    void followPads(Engine& engine) {
+        if (pads && pads->takeLost()) {
+            const bool wasRunning = pause.running();
+            player.padLost(pause);
+            followPause(engine, pause, wasRunning);
+        }
+    }
+    // The keys, buttons and the ring, once this frame's input is in.
+    void beforeFrame(Engine& engine) {
+        followPads(engine);
+        if (!pause.running()) {
+            return;
+        }
+        const bool wasRunning = pause.running();
+        player.beforeFrame(engine, pause);
+        followPause(engine, pause, wasRunning);
+    }
+};
+
+// Feeds one frame's scripted events: keys to the input, controller buttons to the game's own
+// controller, presses to controls found by name, the window's comings and goings to the pause.
+// A key, button or press that ends a pause goes no further.
+void applyScriptedEvents(Engine& engine, const InputScript& script, long long frame, Controls& controls) {
+    FocusPause& pause = controls.pause;
     for (const InputEvent& e : script.eventsAt(frame)) {
         const bool wasRunning = pause.running();
         switch (e.kind) {
@@ -109,6 +140,20 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
             break;
         case InputEvent::Kind::KeyUp:
             engine.input().keyUp(e.key);
+            break;
+        case InputEvent::Kind::PadDown:
+        case InputEvent::Kind::PadUp:
+            if (controls.pads) {
+                // Through SDL, as a real controller's button comes; a press that resumes is spent.
+                const bool down = e.kind == InputEvent::Kind::PadDown;
+                controls.pads->setVirtual(e.pad, down);
+                if (down && pause.pressed()) {
+                    SDL_PumpEvents();
+                    SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+                } else {
+                    controls.pads->pump(engine.input());
+                }
+            }
             break;
         case InputEvent::Kind::Press:
         case InputEvent::Kind::Release: {
@@ -127,9 +172,31 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
     }
 }
 
+// A controller of the game's own for an input file that names controller buttons.
+bool plugInScriptPad(Engine& engine, const InputScript& script, Controls& controls, std::string& error) {
+    if (!script.usesPad()) {
+        return true;
+    }
+    if (!controls.pads) {
+        controls.pads = GamePads::start(error);
+        if (!controls.pads) {
+            error = "the input file names controller buttons, but controllers cannot be read: " + error;
+            return false;
+        }
+    }
+    if (!controls.pads->attachVirtual(error)) {
+        return false;
+    }
+    // Its arrival comes through SDL's queue like a real pad's.
+    controls.pads->pump(engine.input());
+    return true;
+}
+
 // The pause, and while progress cannot be saved the player is told so on screen, not only in the log.
-void showNotices(Engine& engine, Renderer& renderer, const FocusPause& pause) {
+void showNotices(Engine& engine, Renderer& renderer, const Controls& controls) {
+    const FocusPause& pause = controls.pause;
     renderer.setNotice(pause.paused() ? FocusPause::notice(engine.settings()) : "");
+    renderer.setFocusRing(controls.player.ringRect(engine.scene()));
     constexpr int kRussian = 1; // the stored "Language"
     const Settings& settings = engine.settings();
     renderer.setSaveNotice(
@@ -166,21 +233,23 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
         }
         renderer->useGameFiles(engine.files());
     }
-    FocusPause pause;
-    for (long long frame = 0; frame < *c.frames; ++frame) {
+    Controls controls;
+    std::string error;
+    if (!plugInScriptPad(engine, script, controls, error)) {
+        return fail(error);
+    }
+    long long frame = 0;
+    for (; frame < *c.frames && !engine.quitRequested(); ++frame) {
         engine.input().beginFrame();
-        applyScriptedEvents(engine, script, frame, pause);
-        if (pause.running()) {
+        applyScriptedEvents(engine, script, frame, controls);
+        controls.beforeFrame(engine);
+        if (controls.pause.running()) {
             engine.frame(c.dt);
-            pause.frameStepped();
-        }
-        if (frame + 1 == *c.frames && renderer) {
-            showNotices(engine, *renderer, pause);
-            renderer->render(engine.scene());
+            controls.pause.frameStepped();
         }
     }
-    if (*c.frames == 0 && renderer) {
-        showNotices(engine, *renderer, pause);
+    if (renderer) {
+        showNotices(engine, *renderer, controls);
         renderer->render(engine.scene());
     }
     const bool written = writeOutputs(engine, renderer.get(), c);
@@ -194,13 +263,23 @@ class WindowLoop {
     WindowLoop(std::unique_ptr<Engine> engine, std::unique_ptr<Renderer> renderer, CommandLine c,
                InputScript script)
         : m_ownedEngine(std::move(engine)), m_ownedRenderer(std::move(renderer)), m_engine(*m_ownedEngine),
-          m_renderer(*m_ownedRenderer), m_options(std::move(c)), m_script(std::move(script)) {}
+          m_renderer(*m_ownedRenderer), m_options(std::move(c)), m_script(std::move(script)) {
+        std::string error;
+        m_controls.pads = GamePads::start(error);
+        if (!m_controls.pads) {
+            m_engine.log().warning("Game controllers cannot be read: " + error);
+        }
+    }
+
+    // An input file that names controller buttons gets the game's own controller; false when
+    // it cannot be plugged in.
+    bool plugInPad(std::string& error) { return plugInScriptPad(m_engine, m_script, m_controls, error); }
 
     // Runs the frames until the window closes; returns the exit code.
     int run() {
         m_last = SDL_GetPerformanceCounter();
         while (step()) {
-            if (!m_pause.running()) {
+            if (!m_controls.pause.running()) {
                 SDL_Delay(50); // away or waiting for a press: no stepping, no sound
             }
         }
@@ -235,16 +314,17 @@ class WindowLoop {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float real = static_cast<float>(static_cast<double>(now - m_last) / m_frequency);
         m_last = now;
-        applyScriptedEvents(m_engine, m_script, m_frame, m_pause);
+        applyScriptedEvents(m_engine, m_script, m_frame, m_controls);
+        m_controls.beforeFrame(m_engine);
         releaseHeldPointers();
-        if (m_pause.running()) {
+        if (m_controls.pause.running()) {
             m_engine.frame(m_options.fixedStep ? m_options.dt : real);
-            m_pause.frameStepped();
+            m_controls.pause.frameStepped();
         }
-        showNotices(m_engine, m_renderer, m_pause);
+        showNotices(m_engine, m_renderer, m_controls);
         m_renderer.draw(m_engine.scene());
         ++m_frame;
-        if (m_options.frames && m_frame >= *m_options.frames) {
+        if (m_engine.quitRequested() || (m_options.frames && m_frame >= *m_options.frames)) {
             return false;
         }
         m_renderer.present();
@@ -264,31 +344,31 @@ class WindowLoop {
 
     // Pointers held when the window went away are let go without a click.
     void releaseHeldPointers() {
-        if (!m_pause.running() && m_wasRunning) {
+        if (!m_controls.pause.running() && m_wasRunning) {
             m_pointers.cancelAll();
         }
-        m_wasRunning = m_pause.running();
+        m_wasRunning = m_controls.pause.running();
     }
 
     void windowAway() {
-        const bool wasRunning = m_pause.running();
-        m_pause.windowAway();
-        followPause(m_engine, m_pause, wasRunning);
+        const bool wasRunning = m_controls.pause.running();
+        m_controls.pause.windowAway();
+        followPause(m_engine, m_controls.pause, wasRunning);
     }
 
     // A window that comes back before the first frame (as it does while it is set up) goes
     // straight on, and its sound with it.
     void windowBack() {
-        const bool wasRunning = m_pause.running();
-        m_pause.windowBack();
-        followPause(m_engine, m_pause, wasRunning);
+        const bool wasRunning = m_controls.pause.running();
+        m_controls.pause.windowBack();
+        followPause(m_engine, m_controls.pause, wasRunning);
     }
 
     // A key, click or tap that ends the pause goes no further.
     bool spentOnPause() {
-        const bool wasRunning = m_pause.running();
-        const bool spent = m_pause.pressed();
-        followPause(m_engine, m_pause, wasRunning);
+        const bool wasRunning = m_controls.pause.running();
+        const bool spent = m_controls.pause.pressed();
+        followPause(m_engine, m_controls.pause, wasRunning);
         return spent;
     }
 
@@ -315,6 +395,7 @@ class WindowLoop {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
                     !spentOnPause()) {
+                    m_controls.player.pointerUsed();
                     m_pointers.pointerDown(m_engine.scene(), kMousePointer,
                                            m_renderer.windowToCanvas({float(e.button.x), float(e.button.y)}));
                 }
@@ -344,6 +425,7 @@ class WindowLoop {
                 if (spentOnPause()) {
                     break;
                 }
+                m_controls.player.pointerUsed();
                 m_pointers.pointerDown(m_engine.scene(), static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
                                        m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));
                 break;
@@ -351,7 +433,15 @@ class WindowLoop {
                 m_pointers.pointerUp(static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
                                      m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));
                 break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (!spentOnPause() && m_controls.pads) {
+                    m_controls.pads->handle(e, m_engine.input());
+                }
+                break;
             default:
+                if (m_controls.pads) {
+                    m_controls.pads->handle(e, m_engine.input());
+                }
                 break;
             }
         }
@@ -398,7 +488,7 @@ class WindowLoop {
     const CommandLine m_options;
     const InputScript m_script;
     PointerInput m_pointers;
-    FocusPause m_pause;
+    Controls m_controls;
     bool m_wasRunning = true;
     const double m_frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 m_last = 0;
@@ -414,6 +504,9 @@ int runWindow(std::unique_ptr<Engine> engine, const CommandLine& c, const InputS
     }
     renderer->useGameFiles(engine->files());
     auto loop = std::make_unique<WindowLoop>(std::move(engine), std::move(renderer), c, script);
+    if (!loop->plugInPad(error)) {
+        return fail(error);
+    }
 #ifdef __EMSCRIPTEN__
     WindowLoop::runInPage(std::move(loop));
 #endif

@@ -28,6 +28,22 @@ void splitClosingNumber(std::string& name, std::string& place) {
     name.erase(name.find_last_not_of(" \t", space) + 1);
 }
 
+constexpr std::string_view kPadPrefix = "pad:";
+
+InputEvent event(long long frame, InputEvent::Kind kind) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = kind;
+    return e;
+}
+
+InputEvent control(long long frame, InputEvent::Kind kind, const std::string& target, float at) {
+    InputEvent e = event(frame, kind);
+    e.target = target;
+    e.at = at;
+    return e;
+}
+
 } // namespace
 
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& fileLabel,
@@ -47,12 +63,15 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         }
         words >> verb;
         // A control's name may hold spaces ("Load:Cactus water#0"): it is the rest of the line,
-        // less a closing number, which is where across the control a press lands.
+        // less a closing number, which is where across the control a press lands. So may a
+        // key's ("Left Shift").
         const bool namesControl = verb == "press" || verb == "release" || verb == "tap";
-        if (namesControl) {
+        if (namesControl || verb == "down" || verb == "up") {
             std::getline(words >> std::ws, subject);
             subject.erase(subject.find_last_not_of(" \t") + 1);
-            splitClosingNumber(subject, place);
+            if (namesControl) {
+                splitClosingNumber(subject, place);
+            }
         } else {
             words >> subject >> extra;
         }
@@ -82,27 +101,35 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                 return std::nullopt;
             }
         }
-        if (verb == "down" || verb == "up") {
+        if ((verb == "down" || verb == "up") && subject.starts_with(kPadPrefix)) {
+            const auto button = Input::padButtonFromName(subject.substr(kPadPrefix.size()));
+            if (!button) {
+                error = where + "unknown controller button '" + printable(subject) +
+                        "' (pad:a, pad:b, pad:x, pad:y, pad:back, pad:start, pad:dpup, pad:dpdown, "
+                        "pad:dpleft or pad:dpright)";
+                return std::nullopt;
+            }
+            InputEvent e = event(frame, verb == "down" ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp);
+            e.pad = *button;
+            script.m_events.push_back(e);
+        } else if (verb == "down" || verb == "up") {
             const int key = Input::keyFromName(subject);
             if (key < 0) {
                 error = where + "unknown key '" + printable(subject) + "'";
                 return std::nullopt;
             }
-            script.m_events.push_back(
-                {frame, verb == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key, {}});
+            InputEvent e = event(frame, verb == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+            e.key = key;
+            script.m_events.push_back(e);
         } else if (verb == "press" || verb == "release") {
-            script.m_events.push_back({frame,
-                                       verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release,
-                                       -1, subject, at});
+            script.m_events.push_back(control(
+                frame, verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release, subject, at));
         } else if (verb == "tap") {
-            script.m_events.push_back({frame, InputEvent::Kind::Press, -1, subject, at});
-            script.m_events.push_back({frame + 1, InputEvent::Kind::Release, -1, subject});
+            script.m_events.push_back(control(frame, InputEvent::Kind::Press, subject, at));
+            script.m_events.push_back(control(frame + 1, InputEvent::Kind::Release, subject, 0.5f));
         } else if (verb == "window" && (subject == "away" || subject == "back")) {
-            script.m_events.push_back(
-                {frame,
-                 subject == "away" ? InputEvent::Kind::WindowAway : InputEvent::Kind::WindowBack,
-                 -1,
-                 {}});
+            script.m_events.push_back(event(frame, subject == "away" ? InputEvent::Kind::WindowAway
+                                                                     : InputEvent::Kind::WindowBack));
         } else if (verb == "window") {
             error = where + "the window goes 'away' or comes 'back', not '" + printable(subject) + "'";
             return std::nullopt;
@@ -124,6 +151,12 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file, 
         return std::nullopt;
     }
     return parse(*text, file.string(), error);
+}
+
+bool InputScript::usesPad() const {
+    return std::any_of(m_events.begin(), m_events.end(), [](const InputEvent& e) {
+        return e.kind == InputEvent::Kind::PadDown || e.kind == InputEvent::Kind::PadUp;
+    });
 }
 
 std::vector<InputEvent> InputScript::eventsAt(long long frame) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/input/Input.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,21 +12,22 @@ namespace toad {
 // Key and control events replayed by frame, one per line:
 //   FRAME down KEY | FRAME up KEY | FRAME press OBJECT [AT] | FRAME release OBJECT | FRAME tap OBJECT [AT]
 //   FRAME window away | FRAME window back
-// KEY as SDL names it ("Space"); OBJECT an on-screen control found by its object name, the rest of
-// the line, so a name may hold spaces ("Load:Cactus water#0"). AT, a closing number from 0 to 1,
-// is where along a bar (a volume bar, say) the pointer comes down: the press sets the bar to that
-// value. A button takes the press wherever it lands.
-// "window away" and "window back" play the window losing and regaining focus.
-// Empty lines and lines starting with '#' are skipped. A tap presses in its frame and releases
-// in the next one. Frames run from 0 to kFrameLimit. Error messages quote the file's text with its
-// control bytes escaped.
+// KEY as SDL names it ("Space", "Left Shift", "Return"), or a controller's button as "pad:" and
+// SDL's name for it ("pad:a", "pad:b", "pad:start", "pad:dpdown"); OBJECT an on-screen control found by its
+// object name, the rest of the line, so a name may hold spaces ("Load:Cactus water#0"). AT, a closing number
+// from 0 to 1, is where along a bar (a volume bar, say) the pointer comes down: the press sets the bar to
+// that value. A button takes the press wherever it lands. "window away" and "window back" play the window
+// losing and regaining focus. Empty lines and lines starting with '#' are skipped. A tap presses in its frame
+// and releases in the next one. Frames run from 0 to kFrameLimit. Error messages quote the file's text with
+// its control bytes escaped.
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, Press, Release, WindowAway, WindowBack };
+    enum class Kind { KeyDown, KeyUp, PadDown, PadUp, Press, Release, WindowAway, WindowBack };
     long long frame = 0;
     Kind kind = Kind::KeyDown;
-    int key = -1;       // for key events
-    std::string target; // for control events
-    float at = 0.5f;    // for presses: where across the control, 0 (left) to 1 (right)
+    int key = -1;                     // for key events
+    PadButton pad = PadButton::South; // for controller events
+    std::string target;               // for control events
+    float at = 0.5f;                  // for presses: where across the control, 0 (left) to 1 (right)
 };
 
 class InputScript {
@@ -40,6 +43,9 @@ class InputScript {
     // The events of one frame, in file order.
     std::vector<InputEvent> eventsAt(long long frame) const;
     const std::vector<InputEvent>& events() const { return m_events; }
+
+    // Whether any event is a controller's: the game then plays them through a controller of its own.
+    bool usesPad() const;
 
   private:
     std::vector<InputEvent> m_events; // ordered by frame, then file order

@@ -67,6 +67,10 @@ class Engine {
     Scene& scene() const { return *m_scene; }
     bool hasScene() const { return m_scene != nullptr; }
 
+    // The player asked to leave the game: the loop that runs the frames ends after this frame.
+    void requestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
     // Runs one frame of `realSeconds` of real time.
     void frame(float realSeconds);
     const Time& time() const { return m_time; }
@@ -113,6 +117,7 @@ class Engine {
     std::unique_ptr<Scene> m_scene;
     std::optional<std::string> m_requestedScene;
     bool m_developer = false;
+    bool m_quitRequested = false;
     WebLinks m_webLinks;
 };
 

@@ -298,6 +298,7 @@ void Renderer::draw(Scene& scene) {
     const Letterbox box = letterbox();
     Camera* camera = Camera::current(scene);
     collect(scene, camera, box);
+    addFocusRing();
     addNotice();
     addSaveNotice();
 
@@ -338,6 +339,28 @@ void Renderer::addNotice() {
     style.color = {1, 1, 1, 1};
     style.align = TextAlign::Centre;
     m_list.addCanvasText(canvas, m_notice, style, 1);
+}
+
+void Renderer::addFocusRing() {
+    if (!m_focusRing) {
+        return;
+    }
+    // A bright band with a dark edge on both sides, so it shows on sand, sky and dark panels
+    // alike; it leaves the control itself uncovered.
+    m_list.setCanvasOrder(std::numeric_limits<int>::max());
+    m_list.setCanvasClip(false, {});
+    const auto frame = [&](const Rect& r, float width, Color color) {
+        m_list.addCanvasRect({r.x - width, r.y - width, r.w + 2 * width, width}, color);
+        m_list.addCanvasRect({r.x - width, r.y + r.h, r.w + 2 * width, width}, color);
+        m_list.addCanvasRect({r.x - width, r.y, width, r.h}, color);
+        m_list.addCanvasRect({r.x + r.w, r.y, width, r.h}, color);
+    };
+    const Rect& r = *m_focusRing;
+    constexpr Color kDark{0.05f, 0.05f, 0.1f, 1};
+    constexpr Color kBright{1.0f, 0.85f, 0.1f, 1};
+    frame(r, 2, kDark);
+    frame({r.x - 2, r.y - 2, r.w + 4, r.h + 4}, 4, kBright);
+    frame({r.x - 6, r.y - 6, r.w + 12, r.h + 12}, 2, kDark);
 }
 
 void Renderer::addSaveNotice() {

@@ -4,11 +4,13 @@
 #include "platform/render/ColumnCover.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Letterbox.h"
+#include "platform/render/Rect.h"
 
 #include <SDL_render.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +56,8 @@ class Renderer {
     void present();
     // A notice drawn over everything, on a dimmed frame ("Paused"); empty for none.
     void setNotice(std::string notice) { m_notice = std::move(notice); }
+    // The keyboard's focus ring, drawn round a canvas rectangle over every canvas; none for none.
+    void setFocusRing(std::optional<Rect> ring) { m_focusRing = ring; }
     // Writes the last frame drawn as PNG, whole or not at all (see writeFileAtomically).
     bool screenshot(const std::filesystem::path& path, std::string& error) const;
     // A line at the foot of the screen, over everything, until it is set empty: the word to the
@@ -86,6 +90,7 @@ class Renderer {
     bool isPlainRect(const DrawItem& item) const;
     void addNotice();
     void addSaveNotice();
+    void addFocusRing();
     SDL_Texture* pictureOf(const DrawItem& item) const;
     SDL_FRect prepareRect(const DrawItem& item, bool world);
     void hideCoveredTriangles(const DrawItem& item);
@@ -120,6 +125,7 @@ class Renderer {
     SDL_Rect m_clip{};
     float m_triangleNudge; // pixels added to triangle corners, see isSoftware()
     std::string m_notice;
+    std::optional<Rect> m_focusRing;
     std::string m_saveNotice;
     std::shared_ptr<const int> m_saveNoticeCache = std::make_shared<const int>(0); // keeps its text rendered
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace toad {
 
@@ -90,6 +91,37 @@ bool Shape::contains(Vec2 worldPoint) const {
         }
     }
     return inside;
+}
+
+Rect Shape::worldBounds() const {
+    std::vector<Vec2> corners;
+    switch (kind) {
+    case ShapeKind::Rectangle:
+    case ShapeKind::Picture:
+        corners = {{-size.x * 0.5f, -size.y * 0.5f},
+                   {size.x * 0.5f, size.y * 0.5f},
+                   {-size.x * 0.5f, size.y * 0.5f},
+                   {size.x * 0.5f, -size.y * 0.5f}};
+        break;
+    case ShapeKind::Circle:
+        corners = {{-radius, -radius}, {radius, radius}, {-radius, radius}, {radius, -radius}};
+        break;
+    case ShapeKind::Polygon:
+        corners = points;
+        break;
+    }
+    if (corners.empty()) {
+        const Vec3 at = object().position();
+        return {at.x, at.y, 0, 0};
+    }
+    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 hi{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const Vec2 corner : corners) {
+        const Vec2 p = object().transformPoint({corner.x, corner.y, 0}).xy();
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 void Shape::drawPolygon(DrawList& list) {

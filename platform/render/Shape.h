@@ -2,6 +2,7 @@
 
 #include "platform/animation/Tintable.h"
 #include "platform/core/Component.h"
+#include "platform/render/Rect.h"
 
 #include <vector>
 
@@ -35,6 +36,8 @@ class Shape : public Component, public Tintable {
     // Whether a world point lies on the shape as drawn (a ground line's area never does): how a
     // pointer finds a button in the world.
     bool contains(Vec2 worldPoint) const;
+    // The world rectangle round the shape as drawn (round a ground line's points).
+    Rect worldBounds() const;
 
   private:
     void drawPolygon(DrawList& list);

@@ -10,6 +10,7 @@ TOAD_COMPONENT(Button) {
     t.field("onRelease", &Button::onRelease);
     t.field("onClick", &Button::onClick);
     t.field("interactable", &Button::interactable);
+    t.field("role", &Button::role);
 }
 
 void Button::press() {

@@ -1,9 +1,18 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/PressListener.h"
 
 namespace toad {
+
+// What a control is to the keyboard and a controller, as the scene says. A back control is
+// pressed by Escape (or a controller's east button): a screen's way back, a popup's OK, the safe
+// answer of a question. An action control is the ride's own on-screen button: the focus ring
+// skips it, and while one shows, Space and a controller's south button belong to the ride and a
+// press on the game area that no other control takes presses it (one switch plays the ride).
+enum class ButtonRole : int { Plain, Back, Action };
+TOAD_ENUM_NAMES(ButtonRole, "Plain", "Back", "Action");
 
 // An on-screen control. A pointer (the mouse or a finger) going down on it presses it; going
 // up releases it, and clicks it when still over it. The input file and tests drive it by
@@ -17,6 +26,7 @@ class Button : public Component {
     Event onRelease;
     Event onClick;
     bool interactable = true;
+    ButtonRole role = ButtonRole::Plain;
 
     bool isPressed() const { return m_pressed; }
     void press();

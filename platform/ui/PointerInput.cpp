@@ -35,8 +35,19 @@ Component* draggableAtOrAbove(const Object& o) {
     return nullptr;
 }
 
-// The topmost object of the canvases that takes the pointer at `canvasPoint`, or null.
-Object* canvasHit(const Scene& scene, Vec2 canvasPoint) {
+// The ride's action control, when one shows.
+Button* shownActionControl(const Scene& scene) {
+    for (Button* button : scene.componentsOf<Button>()) {
+        if (button->role == ButtonRole::Action && button->isActive() && button->interactable) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Object* PointerInput::canvasObjectAt(const Scene& scene, Vec2 canvasPoint) {
     const std::vector<Canvas*> canvases = Canvas::canvasesOf(scene);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (Object* hit = (*it)->hitTest(canvasPoint)) {
@@ -46,8 +57,7 @@ Object* canvasHit(const Scene& scene, Vec2 canvasPoint) {
     return nullptr;
 }
 
-// The button of the topmost shape under the point in the world the current camera shows.
-Button* worldButtonAt(const Scene& scene, Vec2 canvasPoint) {
+Button* PointerInput::worldButtonAt(const Scene& scene, Vec2 canvasPoint) {
     const Camera* camera = Camera::current(scene);
     if (camera == nullptr) {
         return nullptr;
@@ -71,10 +81,8 @@ Button* worldButtonAt(const Scene& scene, Vec2 canvasPoint) {
     return found;
 }
 
-} // namespace
-
 Button* PointerInput::buttonAt(const Scene& scene, Vec2 canvasPoint) {
-    if (const Object* hit = canvasHit(scene, canvasPoint)) {
+    if (const Object* hit = canvasObjectAt(scene, canvasPoint)) {
         // Like a click on a button's own label or picture, the hit goes to the nearest
         // button at or above the element that caught it.
         Button* button = hit->getComponentInParent<Button>();
@@ -84,7 +92,7 @@ Button* PointerInput::buttonAt(const Scene& scene, Vec2 canvasPoint) {
 }
 
 Component* PointerInput::draggableAt(const Scene& scene, Vec2 canvasPoint) {
-    if (const Object* hit = canvasHit(scene, canvasPoint)) {
+    if (const Object* hit = canvasObjectAt(scene, canvasPoint)) {
         return draggableAtOrAbove(*hit);
     }
     // Nothing takes the pointer here: a scroll panel whose viewport lies under it (a map over
@@ -121,6 +129,10 @@ void PointerInput::pointerDown(Scene& scene, int pointer, Vec2 canvasPoint) {
                button != nullptr && button->interactable && !button->isPressed()) {
         button->press();
         held.button.reset(button);
+    } else if (Button* action = held.drag ? nullptr : shownActionControl(scene);
+               button == nullptr && action != nullptr && !action->isPressed()) {
+        action->press();
+        held.button.reset(action);
     }
     if (held.button || held.drag) {
         m_held[pointer] = held;

@@ -10,6 +10,7 @@ namespace toad {
 class Button;
 class Component;
 class Draggable;
+class Object;
 class Scene;
 
 // Routes the mouse and touch to on-screen buttons, scrollbars and scroll panels; both act the
@@ -22,6 +23,8 @@ class Scene;
 //   pointer move: drags a scrollbar at once; past `kDragThreshold` it drags the scroll panel
 //                 under the pointer instead, letting go of the button without a click
 //   pointer up:   releases the button that pointer holds, clicking it if still over it
+// Where a pointer goes down on nothing that takes it while the ride's action control shows, it
+// presses that control: the whole game area plays the ride, so one switch mapped to a click does.
 class PointerInput {
   public:
     // Canvas units a pointer moves before a scroll panel takes it from a button.
@@ -40,6 +43,10 @@ class PointerInput {
 
     // The button a pointer at `canvasPoint` would press, or null.
     static Button* buttonAt(const Scene& scene, Vec2 canvasPoint);
+    // The topmost element of the canvases that takes the pointer at `canvasPoint`, or null.
+    static Object* canvasObjectAt(const Scene& scene, Vec2 canvasPoint);
+    // The button of the topmost shape in the world under `canvasPoint`, or null.
+    static Button* worldButtonAt(const Scene& scene, Vec2 canvasPoint);
     // What a pointer going down at `canvasPoint` would drag, or null: the draggable element at
     // or above the one that takes the pointer, else the topmost one under the point.
     static Component* draggableAt(const Scene& scene, Vec2 canvasPoint);

@@ -1,0 +1,317 @@
+#include "platform/ui/FocusRing.h"
+
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Letterbox.h"
+#include "platform/render/Shape.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/ScrollPanel.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/UIRect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace toad {
+
+namespace {
+
+// How far one press of left or right moves a bar.
+constexpr float kBarStep = 0.1f;
+// Lost controls remembered to come back to.
+constexpr std::size_t kLostRemembered = 8;
+// The ring's gap round its control, canvas units.
+constexpr float kRingGap = 4;
+
+// The scroll panel whose content holds `o`, if any.
+ScrollPanel* panelMoving(const Scene& scene, const Object& o) {
+    for (ScrollPanel* panel : scene.componentsOf<ScrollPanel>()) {
+        const Object* content = panel->content.get();
+        if (content != nullptr && (&o == content || o.isDescendantOf(*content))) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+bool within(const Object* hit, const Object& o) {
+    return hit != nullptr && (hit == &o || hit->isDescendantOf(o));
+}
+
+// Whether nothing covers the scroll panel's viewport at its middle.
+bool panelOpen(const Scene& scene, const ScrollPanel& panel) {
+    const Object& viewport = panel.object();
+    const Object* hit = PointerInput::canvasObjectAt(scene, UIRect::spaceOf(viewport).onCanvas().centre());
+    return hit == nullptr || within(hit, viewport);
+}
+
+// A canvas control: reached where a pointer on its middle would reach it, or, scrolled out of
+// view, where its panel shows.
+std::optional<FocusRing::Target> canvasTarget(const Scene& scene, Component& control) {
+    const Object& o = control.object();
+    const UiSpace space = UIRect::spaceOf(o);
+    FocusRing::Target target{&control, space.onCanvas(), panelMoving(scene, o)};
+    const Vec2 middle = target.onCanvas.centre();
+    const Rect canvas{0, 0, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight};
+    if (space.shows(middle) && canvas.contains(middle)) {
+        Object* hit = PointerInput::canvasObjectAt(scene, middle);
+        if (auto* button = dynamic_cast<Button*>(&control)) {
+            return PointerInput::buttonAt(scene, middle) == button ? std::optional(target) : std::nullopt;
+        }
+        return within(hit, o) ? std::optional(target) : std::nullopt;
+    }
+    return target.panel != nullptr && panelOpen(scene, *target.panel) ? std::optional(target) : std::nullopt;
+}
+
+Rect worldToCanvas(const Rect& view, const Rect& world) {
+    const float sx = Letterbox::kCanvasWidth / view.w, sy = Letterbox::kCanvasHeight / view.h;
+    return {(world.x - view.x) * sx, (world.y - view.y) * sy, world.w * sx, world.h * sy};
+}
+
+// The buttons in the world with the canvas rectangles their shapes cover.
+std::map<Button*, Rect> worldButtons(const Scene& scene, const Rect& view) {
+    std::map<Button*, Rect> found;
+    for (Component* c : scene.stepList(kStepDraw)) {
+        const auto* shape = dynamic_cast<const Shape*>(c);
+        if (shape == nullptr || !shape->isActive()) {
+            continue;
+        }
+        Button* button = shape->object().getComponentInParent<Button>();
+        if (button == nullptr || !button->isActive() || button->object().getComponent<UIRect>() != nullptr) {
+            continue;
+        }
+        const Rect r = worldToCanvas(view, shape->worldBounds());
+        const auto [at, added] = found.emplace(button, r);
+        if (!added) {
+            const Vec2 lo{std::min(at->second.x, r.x), std::min(at->second.y, r.y)};
+            const Vec2 hi = {std::max(at->second.max().x, r.max().x),
+                             std::max(at->second.max().y, r.max().y)};
+            at->second = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        }
+    }
+    return found;
+}
+
+// A world control: reached where a pointer on its middle would reach it, or, out of view, where
+// the panel that moves the world shows.
+std::optional<FocusRing::Target> worldTarget(const Scene& scene, Button& button, const Rect& onCanvas) {
+    FocusRing::Target target{&button, onCanvas, panelMoving(scene, button.object())};
+    const Vec2 middle = onCanvas.centre();
+    const Rect canvas{0, 0, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight};
+    if (canvas.contains(middle)) {
+        const bool reached = PointerInput::canvasObjectAt(scene, middle) == nullptr &&
+                             PointerInput::worldButtonAt(scene, middle) == &button;
+        return reached ? std::optional(target) : std::nullopt;
+    }
+    return target.panel != nullptr && panelOpen(scene, *target.panel) ? std::optional(target) : std::nullopt;
+}
+
+bool takesFocus(const Button& button) {
+    return button.isActive() && button.interactable && button.role != ButtonRole::Action;
+}
+
+// Rows from the top down, each left to right.
+void readingOrder(std::vector<FocusRing::Target>& targets) {
+    std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
+        return a.onCanvas.centre().y > b.onCanvas.centre().y;
+    });
+    for (auto rowStart = targets.begin(); rowStart != targets.end();) {
+        const Rect& first = rowStart->onCanvas;
+        auto rowEnd = std::find_if(rowStart + 1, targets.end(), [&](const FocusRing::Target& t) {
+            return t.onCanvas.centre().y < first.y;
+        });
+        std::stable_sort(rowStart, rowEnd, [](const auto& a, const auto& b) {
+            return a.onCanvas.centre().x < b.onCanvas.centre().x;
+        });
+        rowStart = rowEnd;
+    }
+}
+
+// How far `to` lies from `from` going `move`, or nothing when it does not lie that way. Going
+// across the way counts double, so the next row of a list beats a control beside it.
+std::optional<float> distanceGoing(FocusRing::Move move, const Rect& from, const Rect& to) {
+    const Vec2 d = to.centre() - from.centre();
+    constexpr float kAside = 2;
+    switch (move) {
+    case FocusRing::Move::Up:
+        return d.y > 1 ? std::optional(d.y + kAside * std::abs(d.x)) : std::nullopt;
+    case FocusRing::Move::Down:
+        return d.y < -1 ? std::optional(-d.y + kAside * std::abs(d.x)) : std::nullopt;
+    case FocusRing::Move::Right:
+        return d.x > 1 ? std::optional(d.x + kAside * std::abs(d.y)) : std::nullopt;
+    case FocusRing::Move::Left:
+        return d.x < -1 ? std::optional(-d.x + kAside * std::abs(d.y)) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::vector<FocusRing::Target> FocusRing::targetsOf(const Scene& scene) {
+    std::vector<Target> targets;
+    for (Button* button : scene.componentsOf<Button>()) {
+        if (takesFocus(*button) && button->object().getComponent<UIRect>() != nullptr) {
+            if (auto target = canvasTarget(scene, *button)) {
+                targets.push_back(*target);
+            }
+        }
+    }
+    for (Scrollbar* bar : scene.componentsOf<Scrollbar>()) {
+        if (bar->isActive()) {
+            if (auto target = canvasTarget(scene, *bar)) {
+                targets.push_back(*target);
+            }
+        }
+    }
+    if (const Camera* camera = Camera::current(scene)) {
+        for (const auto& [button, onCanvas] : worldButtons(scene, camera->viewBounds())) {
+            if (takesFocus(*button)) {
+                if (auto target = worldTarget(scene, *button, onCanvas)) {
+                    targets.push_back(*target);
+                }
+            }
+        }
+    }
+    readingOrder(targets);
+    return targets;
+}
+
+const FocusRing::Target* FocusRing::find(const std::vector<Target>& targets, const Component* control) {
+    const auto found = std::find_if(targets.begin(), targets.end(), [&](const Target& t) {
+        return control != nullptr && t.control == control;
+    });
+    return found == targets.end() ? nullptr : &*found;
+}
+
+void FocusRing::show(const Scene& scene) {
+    m_visible = true;
+    refresh(scene);
+}
+
+void FocusRing::take(const Target& target) {
+    m_focus.reset(target.control);
+    m_lastPlace = target.onCanvas;
+    scrollIntoView(target);
+}
+
+void FocusRing::refresh(const Scene& scene) {
+    const std::vector<Target> targets = targetsOf(scene);
+    if (const Target* still = find(targets, m_focus.get())) {
+        m_lastPlace = still->onCanvas;
+        return;
+    }
+    if (m_focus) {
+        m_lost.push_back(m_focus);
+        if (m_lost.size() > kLostRemembered) {
+            m_lost.erase(m_lost.begin());
+        }
+    }
+    m_focus.reset();
+    if (targets.empty()) {
+        return;
+    }
+    for (auto it = m_lost.rbegin(); it != m_lost.rend(); ++it) {
+        if (const Target* back = find(targets, it->get())) {
+            m_lost.erase(std::next(it).base());
+            take(*back);
+            return;
+        }
+    }
+    const Target* nearest = &targets.front();
+    if (m_lastPlace.w > 0 || m_lastPlace.h > 0) {
+        float best = std::numeric_limits<float>::max();
+        for (const Target& t : targets) {
+            const float d = (t.onCanvas.centre() - m_lastPlace.centre()).length();
+            if (d < best) {
+                best = d;
+                nearest = &t;
+            }
+        }
+    }
+    take(*nearest);
+}
+
+void FocusRing::move(const Scene& scene, Move move) {
+    refresh(scene);
+    const std::vector<Target> targets = targetsOf(scene);
+    const Target* current = find(targets, m_focus.get());
+    if (current == nullptr) {
+        return;
+    }
+    if (auto* bar = dynamic_cast<Scrollbar*>(current->control);
+        bar != nullptr && !bar->vertical && (move == Move::Left || move == Move::Right)) {
+        bar->stepBy(move == Move::Left ? -kBarStep : kBarStep);
+        return;
+    }
+    const auto at = static_cast<std::size_t>(current - targets.data());
+    if (move == Move::Next || move == Move::Previous) {
+        const std::size_t n = targets.size();
+        take(targets[move == Move::Next ? (at + 1) % n : (at + n - 1) % n]);
+        return;
+    }
+    const Target* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Target& t : targets) {
+        if (const auto d = distanceGoing(move, current->onCanvas, t.onCanvas); d && *d < bestDistance) {
+            bestDistance = *d;
+            best = &t;
+        }
+    }
+    if (best != nullptr) {
+        take(*best);
+    }
+}
+
+void FocusRing::focus(const Scene& scene, Component& control) {
+    const std::vector<Target> targets = targetsOf(scene);
+    if (const Target* target = find(targets, &control)) {
+        take(*target);
+    }
+}
+
+void FocusRing::scrollIntoView(const Target& target) {
+    if (target.panel == nullptr) {
+        return;
+    }
+    const Rect view = UIRect::spaceOf(target.panel->object()).onCanvas();
+    const Rect& r = target.onCanvas;
+    // Moving the content moves the control with it: by the distance it lies outside the view.
+    Vec2 shift{};
+    if (r.x < view.x) {
+        shift.x = view.x - r.x;
+    } else if (r.max().x > view.max().x) {
+        shift.x = view.max().x - r.max().x;
+    }
+    if (r.max().y > view.max().y) {
+        shift.y = view.max().y - r.max().y;
+    } else if (r.y < view.y) {
+        shift.y = view.y - r.y;
+    }
+    if (shift.x != 0 || shift.y != 0) {
+        target.panel->scrollBy(shift);
+    }
+}
+
+std::optional<Rect> FocusRing::ringRect(const Scene& scene) const {
+    if (!m_visible || !m_focus) {
+        return std::nullopt;
+    }
+    const std::vector<Target> targets = targetsOf(scene);
+    const Target* target = find(targets, m_focus.get());
+    if (target == nullptr) {
+        return std::nullopt;
+    }
+    Rect r{target->onCanvas.x - kRingGap, target->onCanvas.y - kRingGap, target->onCanvas.w + 2 * kRingGap,
+           target->onCanvas.h + 2 * kRingGap};
+    if (target->panel != nullptr) {
+        const Rect view = UIRect::spaceOf(target->panel->object()).onCanvas();
+        r = r.intersection(view);
+    }
+    return r;
+}
+
+} // namespace toad
