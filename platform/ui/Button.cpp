@@ -11,6 +11,8 @@ TOAD_COMPONENT(Button) {
     t.field("onClick", &Button::onClick);
     t.field("interactable", &Button::interactable);
     t.field("role", &Button::role);
+    t.field("focusOnShow", &Button::focusOnShow);
+    t.field("focusable", &Button::focusable);
 }
 
 void Button::press() {

@@ -27,6 +27,11 @@ class Button : public Component {
     Event onClick;
     bool interactable = true;
     ButtonRole role = ButtonRole::Plain;
+    // The focus ring goes to this control when it comes into view (a dialogue's next line, a
+    // question's safe answer, a screen's main control), and back where it was once it goes.
+    bool focusOnShow = false;
+    // False for controls the keyboard never visits (the developer's tools).
+    bool focusable = true;
 
     bool isPressed() const { return m_pressed; }
     void press();

@@ -110,43 +110,60 @@ std::optional<FocusRing::Target> worldTarget(const Scene& scene, Button& button,
 }
 
 bool takesFocus(const Button& button) {
-    return button.isActive() && button.interactable && button.role != ButtonRole::Action;
+    return button.isActive() && button.interactable && button.focusable && button.role != ButtonRole::Action;
 }
 
-// Rows from the top down, each left to right.
+// The reading order's place of a target: a list's rows read where the list shows, in or out of
+// view, so a row scrolled away is not read among the controls below the list.
+Rect placeInOrder(const FocusRing::Target& t) {
+    return t.panel != nullptr ? UIRect::spaceOf(t.panel->object()).onCanvas() : t.onCanvas;
+}
+
+// Rows from the top down, each left to right; a list's rows together where the list shows.
 void readingOrder(std::vector<FocusRing::Target>& targets) {
-    std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
-        return a.onCanvas.centre().y > b.onCanvas.centre().y;
-    });
-    for (auto rowStart = targets.begin(); rowStart != targets.end();) {
-        const Rect& first = rowStart->onCanvas;
-        auto rowEnd = std::find_if(rowStart + 1, targets.end(), [&](const FocusRing::Target& t) {
-            return t.onCanvas.centre().y < first.y;
+    const auto rows = [](auto begin, auto end, auto place) {
+        std::stable_sort(begin, end, [&](const auto& a, const auto& b) {
+            return place(a).centre().y > place(b).centre().y;
         });
-        std::stable_sort(rowStart, rowEnd, [](const auto& a, const auto& b) {
-            return a.onCanvas.centre().x < b.onCanvas.centre().x;
-        });
-        rowStart = rowEnd;
+        for (auto rowStart = begin; rowStart != end;) {
+            const Rect first = place(*rowStart);
+            auto rowEnd = std::find_if(
+                rowStart + 1, end, [&](const FocusRing::Target& t) { return place(t).centre().y < first.y; });
+            std::stable_sort(rowStart, rowEnd, [&](const auto& a, const auto& b) {
+                return place(a).centre().x < place(b).centre().x;
+            });
+            rowStart = rowEnd;
+        }
+    };
+    rows(targets.begin(), targets.end(), placeInOrder);
+    for (auto group = targets.begin(); group != targets.end();) {
+        auto groupEnd = std::find_if(group + 1, targets.end(),
+                                     [&](const FocusRing::Target& t) { return t.panel != group->panel; });
+        if (group->panel != nullptr) {
+            rows(group, groupEnd, [](const FocusRing::Target& t) { return t.onCanvas; });
+        }
+        group = groupEnd;
     }
 }
 
-// How far `to` lies from `from` going `move`, or nothing when it does not lie that way. Going
-// across the way counts double, so the next row of a list beats a control beside it.
+// How far `to` lies from `from` going `move`, or nothing when it does not lie that way. A control
+// straight that way (their spans across the way overlap) beats any other, the nearest first;
+// among the others going across the way counts double, so a list's next row beats a control
+// beside it.
 std::optional<float> distanceGoing(FocusRing::Move move, const Rect& from, const Rect& to) {
     const Vec2 d = to.centre() - from.centre();
-    constexpr float kAside = 2;
-    switch (move) {
-    case FocusRing::Move::Up:
-        return d.y > 1 ? std::optional(d.y + kAside * std::abs(d.x)) : std::nullopt;
-    case FocusRing::Move::Down:
-        return d.y < -1 ? std::optional(-d.y + kAside * std::abs(d.x)) : std::nullopt;
-    case FocusRing::Move::Right:
-        return d.x > 1 ? std::optional(d.x + kAside * std::abs(d.y)) : std::nullopt;
-    case FocusRing::Move::Left:
-        return d.x < -1 ? std::optional(-d.x + kAside * std::abs(d.y)) : std::nullopt;
-    default:
+    const bool vertical = move == FocusRing::Move::Up || move == FocusRing::Move::Down;
+    const float along = vertical ? d.y : d.x;
+    const float sign = move == FocusRing::Move::Up || move == FocusRing::Move::Right ? 1.0f : -1.0f;
+    if (along * sign <= 1) {
         return std::nullopt;
     }
+    const bool overlaps =
+        vertical ? from.x < to.max().x && to.x < from.max().x : from.y < to.max().y && to.y < from.max().y;
+    constexpr float kAside = 2;
+    constexpr float kNotStraight = 1e6f;
+    const float across = std::abs(vertical ? d.x : d.y);
+    return overlaps ? along * sign : kNotStraight + along * sign + kAside * across;
 }
 
 } // namespace
@@ -190,6 +207,9 @@ const FocusRing::Target* FocusRing::find(const std::vector<Target>& targets, con
 void FocusRing::show(const Scene& scene) {
     m_visible = true;
     refresh(scene);
+    if (!m_focus) {
+        placeNearLastPlace(targetsOf(scene));
+    }
 }
 
 void FocusRing::take(const Target& target) {
@@ -198,18 +218,49 @@ void FocusRing::take(const Target& target) {
     scrollIntoView(target);
 }
 
+void FocusRing::remember(const Ref<Component>& lost) {
+    if (!lost) {
+        return;
+    }
+    m_lost.push_back(lost);
+    if (m_lost.size() > kLostRemembered) {
+        m_lost.erase(m_lost.begin());
+    }
+}
+
+bool FocusRing::takeNewlyShown(const std::vector<Target>& targets) {
+    std::vector<Ref<Component>> shown;
+    const Target* newcomer = nullptr;
+    for (const Target& t : targets) {
+        const auto* button = dynamic_cast<const Button*>(t.control);
+        if (button == nullptr || !button->focusOnShow) {
+            continue;
+        }
+        shown.emplace_back(t.control);
+        if (newcomer == nullptr &&
+            std::find(m_shownBefore.begin(), m_shownBefore.end(), t.control) == m_shownBefore.end()) {
+            newcomer = &t;
+        }
+    }
+    m_shownBefore = std::move(shown);
+    if (newcomer == nullptr || newcomer->control == m_focus.get()) {
+        return false;
+    }
+    remember(m_focus);
+    take(*newcomer);
+    return true;
+}
+
 void FocusRing::refresh(const Scene& scene) {
     const std::vector<Target> targets = targetsOf(scene);
+    if (takeNewlyShown(targets)) {
+        return;
+    }
     if (const Target* still = find(targets, m_focus.get())) {
         m_lastPlace = still->onCanvas;
         return;
     }
-    if (m_focus) {
-        m_lost.push_back(m_focus);
-        if (m_lost.size() > kLostRemembered) {
-            m_lost.erase(m_lost.begin());
-        }
-    }
+    remember(m_focus);
     m_focus.reset();
     if (targets.empty()) {
         return;
@@ -220,6 +271,12 @@ void FocusRing::refresh(const Scene& scene) {
             take(*back);
             return;
         }
+    }
+}
+
+void FocusRing::placeNearLastPlace(const std::vector<Target>& targets) {
+    if (targets.empty()) {
+        return;
     }
     const Target* nearest = &targets.front();
     if (m_lastPlace.w > 0 || m_lastPlace.h > 0) {
@@ -240,6 +297,8 @@ void FocusRing::move(const Scene& scene, Move move) {
     const std::vector<Target> targets = targetsOf(scene);
     const Target* current = find(targets, m_focus.get());
     if (current == nullptr) {
+        // Nothing focused since the last control went: the key puts the ring back on the screen.
+        placeNearLastPlace(targets);
         return;
     }
     if (auto* bar = dynamic_cast<Scrollbar*>(current->control);

@@ -23,9 +23,11 @@ class ScrollPanel;
 // each row left to right. The arrows go to the nearest control that way; Tab and Shift+Tab go
 // through the order and wrap round. On a bar, left and right move the bar.
 //
+// A control that asks for the focus when it comes into view (a dialogue's next line) takes it.
 // When the focused control goes away (its screen closed, a popup over it, its row rebuilt), the
 // ring goes back to the last control it lost that can be reached again (closing a popup returns
-// to what was under it), else to the control nearest to where it was, else to the first.
+// to what was under it). Else it rests, so that an Enter meant for the control that went presses
+// nothing else, until the next arrow or Tab puts it on the control nearest to where it was.
 class FocusRing {
   public:
     enum class Move { Next, Previous, Up, Down, Left, Right };
@@ -40,7 +42,8 @@ class FocusRing {
     static std::vector<Target> targetsOf(const Scene& scene);
 
     bool visible() const { return m_visible; }
-    // Shows the ring on the focused control, or on the first one when none is.
+    // Shows the ring on the focused control, or on the one nearest to where it last was (the first
+    // one at the start).
     void show(const Scene& scene);
     // A pointer took over: the ring hides, keeping its place for when keys come back.
     void hide() { m_visible = false; }
@@ -58,12 +61,17 @@ class FocusRing {
 
   private:
     void take(const Target& target);
+    void placeNearLastPlace(const std::vector<Target>& targets);
+    void remember(const Ref<Component>& lost);
+    // Moves to a control that asks for the focus when it comes into view and just did.
+    bool takeNewlyShown(const std::vector<Target>& targets);
     static void scrollIntoView(const Target& target);
     static const Target* find(const std::vector<Target>& targets, const Component* control);
 
     Ref<Component> m_focus;
     Rect m_lastPlace;
-    std::vector<Ref<Component>> m_lost; // most recent last
+    std::vector<Ref<Component>> m_lost;        // most recent last
+    std::vector<Ref<Component>> m_shownBefore; // the controls asking for the focus at the last look
     bool m_visible = false;
 };
 

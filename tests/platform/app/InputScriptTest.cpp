@@ -73,3 +73,26 @@ TEST(InputScript, ErrorsQuoteTheFilesTextWithoutItsControlBytes) {
 
 } // namespace
 } // namespace toad
+
+namespace toad {
+namespace {
+
+TEST(InputScript, KeyNamesMayHoldSpacesAndControllerButtonsGoByPad) {
+    std::string error;
+    const auto script = InputScript::parse("0 down Left Shift\n1 down pad:a\n2 up pad:dpdown\n3 up Return\n",
+                                           "in.txt", error);
+    ASSERT_TRUE(script) << error;
+    const auto& e = script->events();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].key, Input::keyFromName("Left Shift"));
+    EXPECT_EQ(e[1].kind, InputEvent::Kind::PadDown);
+    EXPECT_EQ(e[1].pad, PadButton::South);
+    EXPECT_EQ(e[2].kind, InputEvent::Kind::PadUp);
+    EXPECT_EQ(e[2].pad, PadButton::Down);
+    EXPECT_TRUE(script->usesPad());
+    EXPECT_FALSE(InputScript::parse("1 down pad:z\n", "in.txt", error));
+    EXPECT_NE(error.find("unknown controller button 'pad:z'"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace toad
