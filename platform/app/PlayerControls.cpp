@@ -116,8 +116,12 @@ void PlayerControls::confirm(Engine& engine, bool riding) {
     if (button == nullptr) {
         return;
     }
+    // The control takes the key: nothing else hears it (the toad does not start as well, a
+    // dialogue does not move on twice).
+    input.swallow(SDL_SCANCODE_RETURN);
+    input.swallow(SDL_SCANCODE_KP_ENTER);
     if (action) {
-        input.swallow(Input::space()); // the control takes it: the toad does not start as well
+        input.swallow(Input::space());
     }
     button->tap();
 }
