@@ -1,11 +1,11 @@
 #include "platform/analytics/FileAnalyticsClient.h"
 
+#include "platform/log/ErrnoText.h"
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
@@ -36,7 +36,7 @@ int openForAppend(const std::filesystem::path& file) {
 std::string appendLine(const std::filesystem::path& file, std::string_view line) {
     const int fd = openForAppend(file);
     if (fd < 0) {
-        return std::strerror(errno);
+        return errnoText(errno);
     }
     std::string error;
     while (!line.empty() && error.empty()) {
@@ -44,11 +44,11 @@ std::string appendLine(const std::filesystem::path& file, std::string_view line)
         if (written >= 0) {
             line.remove_prefix(static_cast<std::size_t>(written));
         } else if (errno != EINTR) {
-            error = std::strerror(errno);
+            error = errnoText(errno);
         }
     }
     if (::close(fd) != 0 && error.empty()) {
-        error = std::strerror(errno);
+        error = errnoText(errno);
     }
     return error;
 }
@@ -59,10 +59,25 @@ struct FileAnalyticsClient::Impl {
     Impl(std::filesystem::path path, const Log* givenLog)
         : file(std::move(path)), log(givenLog ? *givenLog : ownLog) {}
 
-    // Called with `mutex` held, so lines reach the file in the order they were logged.
+    // Called with `mutex` held, so lines reach the file in the order they were logged. It may run
+    // on the dependency check's worker (its answer can switch collection on), which must not write
+    // to the log: a failure is kept for the main thread to report.
     void write(const std::string& line) {
         if (const std::string error = appendLine(file, line); !error.empty()) {
-            log.error("Analytics: cannot append to " + file.string() + " (" + error + "); event dropped");
+            faults.push_back("Analytics: cannot append to " + file.string() + " (" + error +
+                             "); event dropped");
+        }
+    }
+
+    // On the main thread: the failures kept since the last report go to the log.
+    void reportFaults() {
+        std::vector<std::string> kept;
+        {
+            const std::lock_guard lock(mutex);
+            kept.swap(faults);
+        }
+        for (const std::string& fault : kept) {
+            log.error(fault);
         }
     }
 
@@ -78,6 +93,7 @@ struct FileAnalyticsClient::Impl {
     std::mutex mutex;
     bool collecting = false;          // guarded by mutex
     std::vector<std::string> pending; // guarded by mutex: lines logged while collection is off
+    std::vector<std::string> faults;  // guarded by mutex: failed writes not yet reported
     std::thread worker;               // started and joined on the main thread only
 };
 
@@ -122,18 +138,22 @@ void FileAnalyticsClient::setCollectionEnabled(bool enabled) {
 
 void FileAnalyticsClient::logEvent(const std::string& name, const std::vector<AnalyticsParam>& params) {
     std::string line = eventLine(name, params);
-    const std::lock_guard lock(m_impl->mutex);
-    if (m_impl->collecting) {
-        m_impl->write(line);
-    } else {
-        m_impl->pending.push_back(std::move(line));
+    {
+        const std::lock_guard lock(m_impl->mutex);
+        if (m_impl->collecting) {
+            m_impl->write(line);
+        } else {
+            m_impl->pending.push_back(std::move(line));
+        }
     }
+    m_impl->reportFaults();
 }
 
 void FileAnalyticsClient::waitIdle() {
     if (m_impl->worker.joinable()) {
         m_impl->worker.join();
     }
+    m_impl->reportFaults();
 }
 
 } // namespace toad

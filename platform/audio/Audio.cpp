@@ -39,6 +39,13 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 enum class Opened { Yes, NoDevice, NoMixer };
 
+// Opens the device; runs on the opener thread (Audio::openInBackground) as well as on the main
+// thread. It makes these calls and no others: loading the mixer library, ALSA's error handler,
+// SDL_InitSubSystem and SDL_QuitSubSystem of audio, Mix_OpenAudio, SDL_GetTicks64 and SDL_Delay.
+// They read SDL's hints (the driver to use) and start SDL's audio thread, which reads them too, so
+// the main thread sets no hint once a sound device may be opening; the game sets none at all
+// (pictures and texts are smoothed texture by texture). Nothing the opener finds goes to the log
+// from its thread: a failure is kept in `why` and the main thread says it when it takes the result.
 Opened openDevice(std::string& why) {
     snd_lib_error_set_handler(&ignoreAlsaError);
     if (MixerLibrary::get(why) == nullptr) {

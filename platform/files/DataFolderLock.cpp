@@ -1,8 +1,9 @@
 #include "platform/files/DataFolderLock.h"
 
+#include "platform/log/ErrnoText.h"
+
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/file.h>
@@ -62,7 +63,7 @@ std::optional<DataFolderLock> DataFolderLock::take(const std::filesystem::path& 
         }
         refusal = Refusal::Failed;
         error = "cannot use the data folder " + folder.string() + ": cannot open " + file.string() + ": " +
-                std::strerror(errno);
+                errnoText(errno);
         return std::nullopt;
     }
     DataFolderLock lock(fd);
@@ -77,7 +78,7 @@ std::optional<DataFolderLock> DataFolderLock::take(const std::filesystem::path& 
                     (holder ? " (process " + std::to_string(*holder) + ")" : std::string()) +
                     "; close that game or give this one another --data-dir";
         } else {
-            error = "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
+            error = "cannot lock the data folder " + folder.string() + ": " + errnoText(errno);
         }
         return std::nullopt;
     }

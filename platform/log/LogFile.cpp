@@ -1,7 +1,8 @@
 #include "platform/log/LogFile.h"
 
+#include "platform/log/ErrnoText.h"
+
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -51,7 +52,7 @@ bool LogFile::open(const std::filesystem::path& file, std::string& error) {
     const std::string previous = lastSession(readWhole(file));
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr) {
-        error = "cannot write the log file " + file.string() + ": " + std::strerror(errno);
+        error = "cannot write the log file " + file.string() + ": " + errnoText(errno);
         return false;
     }
     // Line by line, so the lines before a crash are in the file.

@@ -38,6 +38,9 @@ SDL_Texture* PictureCache::get(const std::string& name) {
         m_log.error("Picture " + path.string() + " cannot be loaded: " + IMG_GetError());
     } else {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Pictures drawn larger or smaller than they are stay smooth. Set on the texture, not by a
+        // hint: SDL's hints are a list its own threads read, which the main thread must not change.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     m_textures.emplace(name, texture);
     return texture;

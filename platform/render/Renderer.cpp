@@ -120,8 +120,6 @@ bool startLibraries(std::string& error) {
         drawing().FontQuit();
         return false;
     }
-    // Pictures drawn larger or smaller than they are stay smooth.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return true;
 }
 

@@ -113,6 +113,9 @@ TextCache::Texture TextCache::render(const Key& key) {
         return {};
     }
     SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+    // Texts drawn larger or smaller than rendered stay smooth. Set on the texture, not by a hint:
+    // SDL's hints are a list its own threads read, which the main thread must not change.
+    SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
     return result;
 }
 

@@ -150,6 +150,25 @@ TEST_F(FileAnalyticsClientTest, DestroyingTheClientWaitsForTheCheck) {
     EXPECT_TRUE(answered);
 }
 
+// The answer of the check switches collection on from the worker, as the game's start does; the
+// lines it cannot write are said by the main thread, which owns the log.
+TEST_F(FileAnalyticsClientTest, LinesTheCheckCouldNotWriteAreReportedOnTheMainThread) {
+    const fs::path unreachable = m_folder / "missing folder" / "analytics.jsonl";
+    FileAnalyticsClient client(unreachable, m_log);
+    std::vector<std::thread::id> loggedOn;
+    m_log.setSink([&](LogLevel, const std::string& line) {
+        loggedOn.push_back(std::this_thread::get_id());
+        m_errors.push_back(line);
+    });
+    client.logEvent("start_play", {});
+    client.logEvent("arrive_to_city", {});
+    client.checkDependencies([&](bool) { client.setCollectionEnabled(true); });
+    client.waitIdle();
+    ASSERT_EQ(m_errors.size(), 2u);
+    EXPECT_NE(m_errors[0].find(unreachable.string()), std::string::npos) << m_errors[0];
+    EXPECT_EQ(loggedOn, std::vector<std::thread::id>(2, std::this_thread::get_id()));
+}
+
 TEST_F(FileAnalyticsClientTest, AnEventThatCannotBeWrittenIsReportedWithTheFile) {
     const fs::path unreachable = m_folder / "missing folder" / "analytics.jsonl";
     FileAnalyticsClient client(unreachable, m_log);
