@@ -14,7 +14,10 @@ class Log;
 // The stored settings: int, float and string values by key, kept in memory and written to an
 // SQLite database in one transaction per frame with a change (flush), at scene loads and at exit.
 // An absent key reads as 0, 0.0 or "", and so does a key stored as another kind (with a warning
-// naming it). A set that does not change the stored value writes nothing.
+// naming it). A stored row the game cannot take as its kind (text or a number beyond the range
+// under an int, a kind it does not know) is skipped with a warning naming its key: that key reads
+// as absent and the rest of the progress stays. A set that does not change the stored value
+// writes nothing.
 class Settings {
   public:
     // Opens or creates the database. A database that cannot be read is kept aside under a new name

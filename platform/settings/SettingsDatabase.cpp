@@ -9,6 +9,9 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <system_error>
 
 namespace toad {
@@ -52,17 +55,54 @@ std::string_view columnText(sqlite3_stmt* statement, int column) {
                 : std::string_view();
 }
 
-std::optional<SettingValue> readValue(sqlite3_stmt* statement, int column, std::string_view kind) {
+// What a stored value is, for a message: "the text 'abc'", "the number 1e+300", "a blob of 3 bytes".
+std::string describeValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return "the number " + std::to_string(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT: {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", sqlite3_column_double(statement, column));
+        return std::string("the number ") + shown;
+    }
+    case SQLITE_TEXT:
+        return "the text '" + std::string(columnText(statement, column)) + "'";
+    case SQLITE_BLOB:
+        return "a blob of " + std::to_string(sqlite3_column_bytes(statement, column)) + " bytes";
+    default:
+        return "no value";
+    }
+}
+
+// The value of a row of `kind`, or why it cannot be one: a row of a kind the game does not know,
+// or a value the kind cannot hold (text or a blob under an int, a number beyond an int's range).
+std::variant<SettingValue, std::string> readValue(sqlite3_stmt* statement, int column,
+                                                  std::string_view kind) {
+    const int type = sqlite3_column_type(statement, column);
     if (kind == kKindNames[0]) {
-        return SettingValue(sqlite3_column_int(statement, column));
+        const sqlite3_int64 number = sqlite3_column_int64(statement, column);
+        if (type != SQLITE_INTEGER || number < std::numeric_limits<int>::min() ||
+            number > std::numeric_limits<int>::max()) {
+            return "an int row holds " + describeValue(statement, column);
+        }
+        return SettingValue(static_cast<int>(number));
     }
     if (kind == kKindNames[1]) {
-        return SettingValue(static_cast<float>(sqlite3_column_double(statement, column)));
+        const double number = sqlite3_column_double(statement, column);
+        // An infinity the game stored comes back; a finite number beyond a float's range does not.
+        const bool fits = std::isinf(number) || std::abs(number) <= std::numeric_limits<float>::max();
+        if ((type != SQLITE_FLOAT && type != SQLITE_INTEGER) || !fits) {
+            return "a float row holds " + describeValue(statement, column);
+        }
+        return SettingValue(static_cast<float>(number));
     }
     if (kind == kKindNames[2]) {
+        if (type != SQLITE_TEXT) {
+            return "a string row holds " + describeValue(statement, column);
+        }
         return SettingValue(std::string(columnText(statement, column)));
     }
-    return std::nullopt;
+    return "the kind '" + std::string(kind) + "' is not one the game knows";
 }
 
 int bindValue(sqlite3_stmt* statement, int parameter, const SettingValue& value) {
@@ -358,12 +398,16 @@ std::optional<SettingsDatabase::Fault> SettingsDatabase::loadRows() {
     }
     int code = SQLITE_OK;
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-        const std::string_view kind = columnText(select.get(), 1);
-        std::optional<SettingValue> value = readValue(select.get(), 2, kind);
-        if (!value) {
-            return Fault{true, "unknown kind '" + std::string(kind) + "'"};
+        std::string key(columnText(select.get(), 0));
+        std::variant<SettingValue, std::string> value =
+            readValue(select.get(), 2, columnText(select.get(), 1));
+        if (const std::string* fault = std::get_if<std::string>(&value)) {
+            // Another program's row, or one edited by hand: the rest of the progress still counts.
+            m_log.warning("Settings: skipped \"" + key + "\" in " + m_path.string() + ": " + *fault +
+                          "; it reads as absent");
+            continue;
         }
-        m_loaded.emplace_back(std::string(columnText(select.get(), 0)), std::move(*value));
+        m_loaded.emplace_back(std::move(key), std::get<SettingValue>(std::move(value)));
     }
     return code == SQLITE_DONE ? std::nullopt : faultOf(code);
 }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -267,6 +268,62 @@ TEST_F(SettingsTest, RefusesNaNAndKeepsTheFrameWritable) {
     EXPECT_NE(linesAt(LogLevel::Warning)[0].find("\"volume\""), std::string::npos);
     EXPECT_FALSE(settings.hasUnflushedChanges());
     EXPECT_TRUE(linesAt(LogLevel::Error).empty());
+}
+
+TEST_F(SettingsTest, ARowOfAWrongValueOrAnUnknownKindIsSkippedWithItsKeyAndTheRestIsKept) {
+    struct Row {
+        const char* key;
+        const char* kindAndValue; // SQL
+        const char* fault;        // what its warning says
+    };
+    const Row rows[] = {
+        {"text_int", "'int', 'twelve'", "an int row holds the text 'twelve'"},
+        {"blob_int", "'int', x'0102'", "an int row holds a blob of 2 bytes"},
+        {"huge_int", "'int', 1e300", "an int row holds the number 1e+300"},
+        {"wide_int", "'int', 9223372036854775807", "an int row holds the number 9223372036854775807"},
+        {"above_int", "'int', 2147483648", "an int row holds the number 2147483648"},
+        {"real_int", "'int', 2.5", "an int row holds the number 2.5"},
+        {"huge_float", "'float', 1e300", "a float row holds the number 1e+300"},
+        {"text_float", "'float', '0.5'", "a float row holds the text '0.5'"},
+        {"number_string", "'string', 12", "a string row holds the number 12"},
+        {"null_string", "'string', NULL", "a string row holds no value"},
+        {"bool", "'bool', 1", "the kind 'bool' is not one the game knows"},
+    };
+    {
+        // Another program's hand: a table like ours but without its checks.
+        RawConnection raw(databasePath());
+        raw.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
+        raw.exec("INSERT INTO settings VALUES ('Coins_0', 'int', 250), ('CurrentCity', 'string', 'Lork'), "
+                 "('volume', 'float', 0.5), ('whole_float', 'float', 2), ('lowest', 'int', -2147483648)");
+        for (const Row& row : rows) {
+            raw.exec(
+                ("INSERT INTO settings VALUES ('" + std::string(row.key) + "', " + row.kindAndValue + ")")
+                    .c_str());
+        }
+    }
+    Settings settings(databasePath(), m_log);
+    EXPECT_EQ(settings.getInt("Coins_0"), 250);
+    EXPECT_EQ(settings.getString("CurrentCity"), "Lork");
+    EXPECT_EQ(settings.getFloat("volume"), 0.5f);
+    EXPECT_EQ(settings.getFloat("whole_float"), 2.0f);
+    EXPECT_EQ(settings.getInt("lowest"), std::numeric_limits<int>::min());
+    const std::vector<std::string> warnings = linesAt(LogLevel::Warning);
+    EXPECT_EQ(warnings.size(), std::size(rows));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_FALSE(settings.has(row.key));
+        const std::string expected = "Settings: skipped \"" + std::string(row.key) + "\" in " +
+                                     databasePath().string() + ": " + row.fault + "; it reads as absent";
+        EXPECT_NE(std::find(warnings.begin(), warnings.end(), expected), warnings.end()) << expected;
+    }
+    EXPECT_TRUE(linesAt(LogLevel::Error).empty()) << "the database is not set aside";
+
+    // A skipped key takes the value the game writes next, like an absent one.
+    settings.setInt("huge_int", 4);
+    settings.flush();
+    const Settings reopened(databasePath(), m_log);
+    EXPECT_EQ(reopened.getInt("huge_int"), 4);
+    EXPECT_EQ(reopened.getInt("Coins_0"), 250);
 }
 
 // Ways a settings file comes to be unreadable. Each leaves the files it made in `folder`.
