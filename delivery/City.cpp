@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/WorldText.h"
 #include "state/SettingsKeys.h"
+#include "state/WorldCities.h"
 
 namespace toad {
 
@@ -113,7 +114,7 @@ void City::onCreate() {
         map_u.reset(found);
     }
     loadLists();
-    if (MapU* marker = mapMarker(); marker != nullptr && cityName() == keys::currentCity.get(settings())) {
+    if (MapU* marker = mapMarker(); marker != nullptr && cityName() == WorldCities::current(settings())) {
         marker->cur_city.reset(this);
         scopeSelf();
     }
@@ -126,7 +127,7 @@ void City::onStart() {
     if (marker == nullptr) {
         return;
     }
-    if (cityName() == keys::targetCity.get(settings())) {
+    if (cityName() == WorldCities::target(settings())) {
         marker->target_city.reset(this);
         if (marker->cur_city) {
             marker->aimAt(*this, getDistance(*this, *marker->cur_city));

@@ -6,6 +6,7 @@
 #include "interface/DeliveryTexts.h"
 #include "platform/ui/Label.h"
 #include "state/SettingsKeys.h"
+#include "state/WorldCities.h"
 
 #include <cctype>
 
@@ -69,7 +70,8 @@ std::string Guide::nextStep(const Situation& here) const {
         return compose(s, what, item ? itemInSentence(s, *item) : "", DeliveryTexts::world(s, city)) +
                DeliveryTexts::say(s, on_map ? mapWay : menuWay);
     };
-    if (const Item* due = firstOf(here.cargo, [&](const Item& i) { return valueOf(i.target) == here.city; })) {
+    if (const Item* due =
+            firstOf(here.cargo, [&](const Item& i) { return valueOf(i.target) == here.city; })) {
         return step(DeliveryTexts::kGuideUnload, due, here.city, DeliveryTexts::kGuideViaMapToCargo,
                     DeliveryTexts::kGuideViaCargo);
     }
@@ -116,8 +118,8 @@ void Guide::onLateFrame() {
 Guide::Situation Guide::situation() const {
     const Settings& s = settings();
     Situation here;
-    here.city = keys::currentCity.exists(s) ? keys::currentCity.get(s) : std::string("Da");
-    here.target = keys::targetCity.exists(s) ? keys::targetCity.get(s) : std::string("Lork");
+    here.city = WorldCities::current(s, log());
+    here.target = WorldCities::target(s, log());
     here.cargo = ItemsListUtility::loadList(dataFolder(), log(), WeightList::kCargoList).list;
     ListLoad<ItemList> cityItems = ItemsListUtility::loadList(dataFolder(), log(), here.city);
     if (cityItems.status != ListLoadStatus::NoFile) {

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/UIRect.h"
 #include "state/SettingsKeys.h"
+#include "state/WorldCities.h"
 
 namespace toad {
 
@@ -56,7 +57,7 @@ void ItemsDeliveryList::addRow(const Item& item) {
 }
 
 void ItemsDeliveryList::addRoute(const Item& item) {
-    const std::string current = keys::currentCity.get(settings());
+    const std::string current = WorldCities::current(settings());
     PathTile tile;
     for (City* city : scene().componentsOf<City>(true)) {
         if (item.target && city->cityName() == *item.target) {

@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Label.h"
 #include "state/SettingsKeys.h"
+#include "state/WorldCities.h"
 
 namespace toad {
 
@@ -17,6 +18,11 @@ TOAD_COMPONENT(MapU) {
     t.field("map", &MapU::map);
     t.field("cur_city_offset", &MapU::cur_city_offset);
     t.op("changeCargo", &MapU::changeCargo);
+}
+
+void MapU::onCreate() {
+    WorldCities::current(settings(), log());
+    WorldCities::target(settings(), log());
 }
 
 void MapU::changeCargo() {

@@ -28,6 +28,8 @@ class MapU : public Component {
     void showDistance(int distance);
     ImgLine* routeLine() const;
 
+    // The cities check the stored route silently, one each: the map says once what it set aside.
+    void onCreate() override;
     void onLateFrame() override;
 
   private:

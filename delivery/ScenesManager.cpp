@@ -3,6 +3,7 @@
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/core/Engine.h"
 #include "state/SettingsKeys.h"
+#include "state/WorldCities.h"
 
 namespace toad {
 
@@ -32,10 +33,10 @@ void ScenesManager::toMainSt(Engine& engine) {
 
 void ScenesManager::arriveToCitySt(Engine& engine) {
     Settings& settings = engine.settings();
-    const std::string target = keys::targetCity.get(settings);
+    const std::string target = WorldCities::target(settings, engine.log());
     // Sent before the current city changes, so it names the city the journey left.
-    engine.analytics().logEvent("arrive_to_city",
-                                {{"current", keys::currentCity.get(settings)}, {"target", target}});
+    engine.analytics().logEvent(
+        "arrive_to_city", {{"current", WorldCities::current(settings, engine.log())}, {"target", target}});
     // The target stays as it is: the map picks a new one for the city just reached.
     keys::currentCity.set(settings, target);
     keys::legsRidden.set(settings, keys::legsRidden.get(settings) + 1);

@@ -3,6 +3,7 @@
 #include "delivery/City.h"
 #include "platform/log/Log.h"
 #include "state/SettingsKeys.h"
+#include "state/WorldCities.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void TaskAdder::addTasks() {
 }
 
 void TaskAdder::topUp() {
-    if (!city || city->cityName() != keys::currentCity.get(settings())) {
+    if (!city || city->cityName() != WorldCities::current(settings(), log())) {
         return;
     }
     TaskDataList added;

@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/UIRect.h"
 #include "state/SettingsKeys.h"
+#include "state/WorldCities.h"
 
 namespace toad {
 
@@ -17,7 +18,7 @@ TOAD_COMPONENT(TaskList) {
 }
 
 void TaskList::onCreate() {
-    city = keys::currentCity.get(settings());
+    city = WorldCities::current(settings(), log());
     const ListLoad<TaskDataList> load = ItemsListUtility::loadTaskList(dataFolder(), log(), city + "_tasks");
     if (!example) {
         return;

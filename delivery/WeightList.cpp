@@ -14,6 +14,7 @@
 #include "platform/ui/UIRect.h"
 #include "state/CoinCollector.h"
 #include "state/SettingsKeys.h"
+#include "state/WorldCities.h"
 
 namespace toad {
 
@@ -63,7 +64,8 @@ void WeightList::onCreate() {
     hide(example_second);
     loadFirst(kCargoList);
     max_weight_first = keys::maxWeight.get(settings());
-    loadSecond(currentCity());
+    m_city = WorldCities::current(settings(), log());
+    loadSecond(m_city);
 }
 
 void WeightList::onStart() {
@@ -81,7 +83,7 @@ void WeightList::onFrame() {
 }
 
 std::string WeightList::currentCity() const {
-    return keys::currentCity.get(settings());
+    return m_city;
 }
 
 Object* WeightList::addItem(Object* parent, const Object* example, bool is_first, float /*offset*/) {

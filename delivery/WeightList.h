@@ -83,6 +83,7 @@ class WeightList : public Component {
                         const std::string& verb) const;
     void showWeight(const Ref<Label>& label, std::int64_t weight, int limit) const;
 
+    std::string m_city; // read once: the list shown is saved under the same name
     bool m_firstSavable = true;
     bool m_secondSavable = true;
     std::vector<std::string> m_keptAside; // damaged lists met at set-up, shown when the screen starts

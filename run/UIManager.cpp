@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "run/ZhabaController.h"
 #include "state/SettingsKeys.h"
+#include "state/WorldCities.h"
 
 #include <algorithm>
 
@@ -52,8 +53,8 @@ void setActive(const ObjectRef& o, bool active) {
 
 void UIManager::onStart() {
     Settings& s = settings();
-    keys::currentCity.initialise(s, "Da");
-    keys::targetCity.initialise(s, "Lork");
+    keys::currentCity.initialise(s, std::string(WorldCities::kFirstCurrent));
+    keys::targetCity.initialise(s, std::string(WorldCities::kFirstTarget));
     keys::distanceToTargetCity.initialise(s, 142);
     showRoute();
 }
@@ -64,8 +65,8 @@ void UIManager::showRoute() {
     m_routeLanguage = keys::language.get(s);
     if (route_text) {
         route_text->setText(
-            DeliveryTexts::say(s, kRoute) + DeliveryTexts::world(s, keys::currentCity.get(s)) + " -> " +
-            DeliveryTexts::world(s, keys::targetCity.get(s)) + " (" +
+            DeliveryTexts::say(s, kRoute) + DeliveryTexts::world(s, WorldCities::current(s, log())) + " -> " +
+            DeliveryTexts::world(s, WorldCities::target(s, log())) + " (" +
             std::to_string(keys::distanceToTargetCity.get(s)) + DeliveryTexts::say(s, kMetres));
     }
 }

@@ -7,6 +7,7 @@
 #include "delivery/WeightList.h"
 #include "interface/Popup.h"
 #include "platform/core/Scene.h"
+#include "platform/log/Printable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerInput.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace toad {
@@ -236,6 +239,37 @@ TEST_F(CargoScreen, AnItemUnloadedOutsideItsTargetStaysInTheCityAndCanBeLoadedAg
     EXPECT_TRUE(t->analytics().named("delivered_item").empty());
     tap("Load:Cactus water#0");
     EXPECT_EQ(namesOf(items("ZhabkaItems")), std::vector<std::string>{"Cactus water"});
+}
+
+TEST_F(CargoScreen, AStoredCityThatIsNoCityOfTheWorldNamesNoListAndTheNewPlayersCityStandsIn) {
+    const std::string stored[] = {"Lork_tasks", "ZhabkaItems", "Atlantis", "", "Da\x1b[31m"};
+    for (const std::string& city : stored) {
+        SCOPED_TRACE(printable(city));
+        restart();
+        const Item water = taskCargo("Cactus water", 5, "Da", "Lork", "Water for Lork");
+        save("ZhabkaItems", ItemList{water});
+        save("Da", ItemList{describedCargo("Melon", 8)});
+        save("Lork_tasks", TaskDataList{task("Pots for Qrerton", "Lork", "Qrerton", {}, 80)});
+        open(city, 25);
+        EXPECT_EQ(screen().currentCity(), "Da");
+        EXPECT_TRUE(t->logged("CurrentCity holds \"" + printable(city) +
+                              "\", which is no city of the world; Da stands in for it"));
+        tap("Unload:Cactus water#0");
+        t->engine().flush();
+        EXPECT_TRUE(items("ZhabkaItems").empty()) << "the bottle left the cargo once";
+        EXPECT_EQ(namesOf(items("Da")), (std::vector<std::string>{"Melon", "Cactus water"}));
+        ASSERT_EQ(tasks("Lork_tasks").size(), 1u);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(t->dataDir())) {
+            if (entry.path().extension() == ".save" ||
+                entry.path().string().find(".damaged") != std::string::npos) {
+                files.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"Da.save", "Lork_tasks.save", "ZhabkaItems.save"}))
+            << "no list is made, moved aside or mixed up under the stored name";
+    }
 }
 
 TEST_F(CargoScreen, ATaskOfTwoItemsCompletesWithTheSecondDelivery) {

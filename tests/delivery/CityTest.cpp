@@ -24,27 +24,27 @@ namespace {
 
 using testing::TestEngine;
 
-// Four cities in a row of links, A - B - C - D, with B 1.3 from A. A has two default items and
-// two tasks: T spawns its items R and S, the other does not. D is linked to nobody.
+// Four cities in a row of links, Da - Lork - Zing - Nand, with Lork 1.3 from Da. Da has two default
+// items and two tasks: T spawns its items R and S, the other does not. Nand is linked to nobody.
 std::string mapScene(const std::string& dNeighbours = "[]") {
     return R"({"objects": [
     {"id": "camera", "components": [{"type": "Camera", "fields": {"size": 4}},
                                     {"type": "Zoomer", "fields": {"min": 2, "max": 6, "sb": "@zoom", "cam": "@camera"}}]},
     {"id": "map", "children": [
-      {"id": "A", "position": [0, 0], "components": [
-        {"type": "City", "fields": {"connected": ["@B"], "tasks_count_text": "@countA",
+      {"id": "Da", "position": [0, 0], "components": [
+        {"type": "City", "fields": {"connected": ["@Lork"], "tasks_count_text": "@countA",
           "default_items": [{"name": "P", "weight": 3}, {"name": "Q", "weight": 4}],
           "default_tasks": [
-            {"task_name": "T", "from": "A", "target": "B", "revard": 10,
+            {"task_name": "T", "from": "Da", "target": "Lork", "revard": 10,
              "items": [{"name": "R", "weight": 1}, {"name": "S", "weight": 2}]},
-            {"task_name": "Hidden", "from": "A", "target": "C", "not_spawn": true, "type": "do_tasks",
+            {"task_name": "Hidden", "from": "Da", "target": "Zing", "not_spawn": true, "type": "do_tasks",
              "tasks_left": 2, "items": [{"name": "Ghost", "weight": 9}]}]}}],
         "children": [{"id": "countA", "components": [{"type": "WorldText"}]}]},
-      {"id": "B", "position": [1.3, 0], "components": [
-        {"type": "City", "fields": {"connected": ["@A", "@C"], "tasks_count_text": "@countB"}}],
+      {"id": "Lork", "position": [1.3, 0], "components": [
+        {"type": "City", "fields": {"connected": ["@Da", "@Zing"], "tasks_count_text": "@countB"}}],
         "children": [{"id": "countB", "components": [{"type": "WorldText", "fields": {"text": "stale"}}]}]},
-      {"id": "C", "position": [1.3, 2], "components": [{"type": "City", "fields": {"connected": ["@B"]}}]},
-      {"id": "D", "position": [5, 5], "components": [{"type": "City", "fields": {"connected": )" +
+      {"id": "Zing", "position": [1.3, 2], "components": [{"type": "City", "fields": {"connected": ["@Lork"]}}]},
+      {"id": "Nand", "position": [5, 5], "components": [{"type": "City", "fields": {"connected": )" +
            dNeighbours + R"(}}]}]},
     {"id": "marker", "tag": "MapU", "components": [
       {"type": "MapU", "fields": {"distance_text": "@distance", "map": "@map", "cur_city_offset": 0.5}},
@@ -93,21 +93,21 @@ class CityMap : public ::testing::Test {
 };
 
 TEST_F(CityMap, AFirstVisitWritesTheDefaultsWithTheSpawningTasksItemsMarked) {
-    open("A", "B");
-    EXPECT_TRUE(t.logged("Using default stuff in: A"));
-    const ItemList items = savedItems("A");
+    open("Da", "Lork");
+    EXPECT_TRUE(t.logged("Using default stuff in: Da"));
+    const ItemList items = savedItems("Da");
     ASSERT_EQ(names(items), "P,Q,R,S") << "the not-spawning task's item stays out";
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_FALSE(items[i]->is_in_task);
         EXPECT_EQ(items[i]->from, "") << "scene items carry empty strings";
     }
     for (std::size_t i = 2; i < 4; ++i) {
-        EXPECT_EQ(items[i]->from, "A");
-        EXPECT_EQ(items[i]->target, "B");
+        EXPECT_EQ(items[i]->from, "Da");
+        EXPECT_EQ(items[i]->target, "Lork");
         EXPECT_TRUE(items[i]->is_in_task);
         EXPECT_EQ(items[i]->task_name, "T");
     }
-    const TaskDataList tasks = savedTasks("A");
+    const TaskDataList tasks = savedTasks("Da");
     ASSERT_EQ(tasks.size(), 2u);
     EXPECT_EQ(tasks[0]->task_name, "T");
     EXPECT_EQ(names(*tasks[0]->items), "R,S");
@@ -115,29 +115,29 @@ TEST_F(CityMap, AFirstVisitWritesTheDefaultsWithTheSpawningTasksItemsMarked) {
     EXPECT_EQ(tasks[1]->tasks_left, 2);
     EXPECT_TRUE(tasks[1]->not_spawn);
     EXPECT_EQ(names(*tasks[1]->items), "Ghost");
-    EXPECT_EQ(city("A").items, items);
+    EXPECT_EQ(city("Da").items, items);
 
-    // The task counts: two for A; none for B, shown as no text at all.
+    // The task counts: two for Da; none for Lork, shown as no text at all.
     EXPECT_EQ(t.component<WorldText>("countA").text, "2");
     EXPECT_EQ(t.component<WorldText>("countB").text, "");
 }
 
 TEST_F(CityMap, ALaterVisitReadsTheFilesAndNeverWritesTheDefaultsAgain) {
-    open("A", "B");
+    open("Da", "Lork");
     ItemList changed = {Item{"Only", 1, "", "", "", false, ""}};
-    ItemsListUtility::saveListObj(folder, log, changed, "A");
-    ItemsListUtility::saveListObj(folder, log, TaskDataList{}, "A_tasks");
+    ItemsListUtility::saveListObj(folder, log, changed, "Da");
+    ItemsListUtility::saveListObj(folder, log, TaskDataList{}, "Da_tasks");
     t.clearLog();
-    open("A", "B");
-    EXPECT_FALSE(t.logged("Using default stuff in: A"));
-    EXPECT_EQ(city("A").items, changed);
-    EXPECT_TRUE(city("A").tasks.empty());
-    EXPECT_EQ(savedItems("A"), changed);
+    open("Da", "Lork");
+    EXPECT_FALSE(t.logged("Using default stuff in: Da"));
+    EXPECT_EQ(city("Da").items, changed);
+    EXPECT_TRUE(city("Da").tasks.empty());
+    EXPECT_EQ(savedItems("Da"), changed);
     EXPECT_EQ(t.component<WorldText>("countA").text, "");
 }
 
 TEST_F(CityMap, DistancesAreMarkerDistancesTimesFiftyRoundedHalfToEven) {
-    open("A", "B");
+    open("Da", "Lork");
     struct Case {
         Vec2 from, to;
         int expected;
@@ -148,63 +148,63 @@ TEST_F(CityMap, DistancesAreMarkerDistancesTimesFiftyRoundedHalfToEven) {
                           {{2.98f, 0}, {5.2f, 2.2f}, 156},
                           {{0, 0}, {0, 0}, 0}};
     for (const Case& c : cases) {
-        t.object("A").setLocalPosition({c.from.x, c.from.y, 0});
-        t.object("B").setLocalPosition({c.to.x, c.to.y, 0});
-        EXPECT_EQ(City::getDistance(city("A"), city("B")), c.expected) << c.to.x << "," << c.to.y;
+        t.object("Da").setLocalPosition({c.from.x, c.from.y, 0});
+        t.object("Lork").setLocalPosition({c.to.x, c.to.y, 0});
+        EXPECT_EQ(City::getDistance(city("Da"), city("Lork")), c.expected) << c.to.x << "," << c.to.y;
     }
 }
 
 TEST_F(CityMap, TheStoredTargetShowsItsDistanceWithoutStoringIt) {
     keys::distanceToTargetCity.set(t.settings(), 149);
-    open("A", "B");
-    EXPECT_EQ(marker().cur_city.get(), &city("A"));
-    EXPECT_EQ(marker().target_city.get(), &city("B"));
+    open("Da", "Lork");
+    EXPECT_EQ(marker().cur_city.get(), &city("Da"));
+    EXPECT_EQ(marker().target_city.get(), &city("Lork"));
     EXPECT_EQ(distanceShown(), "65 m.");
     EXPECT_EQ(keys::distanceToTargetCity.get(t.settings()), 149);
-    EXPECT_EQ(t.component<ImgLine>("marker").target.get(), &t.object("B"));
+    EXPECT_EQ(t.component<ImgLine>("marker").target.get(), &t.object("Lork"));
 }
 
 TEST_F(CityMap, ATapOnANeighbourMakesItTheTargetAndStoresItsDistance) {
-    open("B", "A");
+    open("Lork", "Da");
     t.step();
-    city("C").targetSelf();
-    EXPECT_EQ(marker().target_city.get(), &city("C"));
-    EXPECT_EQ(keys::targetCity.get(t.settings()), "C");
+    city("Zing").targetSelf();
+    EXPECT_EQ(marker().target_city.get(), &city("Zing"));
+    EXPECT_EQ(keys::targetCity.get(t.settings()), "Zing");
     EXPECT_EQ(keys::distanceToTargetCity.get(t.settings()), 100);
     EXPECT_EQ(distanceShown(), "100 m.");
-    EXPECT_EQ(t.component<ImgLine>("marker").target.get(), &t.object("C"));
+    EXPECT_EQ(t.component<ImgLine>("marker").target.get(), &t.object("Zing"));
 }
 
 TEST_F(CityMap, TapsOnTheCurrentCityOrACityTwoHopsAwayChangeNothing) {
-    open("A", "B");
+    open("Da", "Lork");
     t.step();
-    for (const char* tapped : {"A", "C"}) {
+    for (const char* tapped : {"Da", "Zing"}) {
         city(tapped).targetSelf();
-        EXPECT_EQ(marker().target_city.get(), &city("B")) << tapped;
-        EXPECT_EQ(keys::targetCity.get(t.settings()), "B") << tapped;
+        EXPECT_EQ(marker().target_city.get(), &city("Lork")) << tapped;
+        EXPECT_EQ(keys::targetCity.get(t.settings()), "Lork") << tapped;
         EXPECT_FALSE(keys::distanceToTargetCity.exists(t.settings())) << tapped;
         EXPECT_EQ(distanceShown(), "65 m.") << tapped;
     }
 }
 
 TEST_F(CityMap, TeleportingMovesTheCurrentCityWithoutANeighbourCheckAndScrollsTheMap) {
-    open("A", "B");
-    city("D").tpSelf();
-    EXPECT_EQ(marker().cur_city.get(), &city("D"));
-    EXPECT_EQ(keys::currentCity.get(t.settings()), "D");
+    open("Da", "Lork");
+    city("Nand").tpSelf();
+    EXPECT_EQ(marker().cur_city.get(), &city("Nand"));
+    EXPECT_EQ(keys::currentCity.get(t.settings()), "Nand");
     EXPECT_EQ(t.object("map").localPosition().xy(), (Vec2{-5, -5}));
     t.step();
-    EXPECT_EQ(t.object("marker").localPosition(), (Vec3{5, 4.5f, 0})) << "under D by the offset";
+    EXPECT_EQ(t.object("marker").localPosition(), (Vec3{5, 4.5f, 0})) << "under Nand by the offset";
 }
 
 TEST_F(CityMap, OnArrivalARandomNeighbourBecomesTheTargetAndIsStoredAtOnce) {
-    open("B", "B");
+    open("Lork", "Lork");
     EXPECT_EQ(t.object("map").localPosition().xy(), (Vec2{-1.3f, 0})) << "the map centres the current city";
     t.step();
     const std::string target = keys::targetCity.get(t.settings());
-    ASSERT_TRUE(target == "A" || target == "C") << target;
+    ASSERT_TRUE(target == "Da" || target == "Zing") << target;
     EXPECT_EQ(marker().target_city->cityName(), target);
-    const int distance = target == "A" ? 65 : 100;
+    const int distance = target == "Da" ? 65 : 100;
     EXPECT_EQ(keys::distanceToTargetCity.get(t.settings()), distance);
     EXPECT_EQ(distanceShown(), std::to_string(distance) + " m.");
     t.step(5);
@@ -212,23 +212,40 @@ TEST_F(CityMap, OnArrivalARandomNeighbourBecomesTheTargetAndIsStoredAtOnce) {
 }
 
 TEST_F(CityMap, ACurrentCityWithoutNeighboursChoosesNoTargetAndSaysWhy) {
-    open("D", "D");
+    open("Nand", "Nand");
     t.step(3);
-    EXPECT_EQ(marker().target_city.get(), &city("D"));
+    EXPECT_EQ(marker().target_city.get(), &city("Nand"));
     EXPECT_FALSE(keys::distanceToTargetCity.exists(t.settings()));
-    EXPECT_TRUE(t.logged("Map: the current city 'D' has no neighbours, so no target is chosen"));
+    EXPECT_TRUE(t.logged("Map: the current city 'Nand' has no neighbours, so no target is chosen"));
 
     std::vector<std::string> faults;
-    city("D").reportSceneFaults(faults);
+    city("Nand").reportSceneFaults(faults);
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].find("city 'D' has no neighbours"), std::string::npos);
+    EXPECT_NE(faults[0].find("city 'Nand' has no neighbours"), std::string::npos);
     faults.clear();
-    city("A").reportSceneFaults(faults);
+    city("Da").reportSceneFaults(faults);
     EXPECT_TRUE(faults.empty());
 }
 
-TEST_F(CityMap, NoCityOfTheStoredNameLeavesTheMapWithoutACurrentCity) {
-    open("Atlantis", "B");
+TEST_F(CityMap, AStoredNameOfNoCityOfTheWorldTakesTheNewPlayersRouteAndIsLoggedOnce) {
+    open("Atlantis", "Lork_tasks");
+    t.step(2);
+    EXPECT_EQ(marker().cur_city.get(), &city("Da"));
+    EXPECT_EQ(distanceShown(), "65 m.");
+    EXPECT_EQ(keys::currentCity.get(t.settings()), "Atlantis") << "the stored value is left as it is";
+    int warnings = 0;
+    for (const std::string& line : t.logLines()) {
+        warnings += line.find("which is no city of the world") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 2);
+    EXPECT_TRUE(
+        t.logged("CurrentCity holds \"Atlantis\", which is no city of the world; Da stands in for it"));
+    EXPECT_TRUE(
+        t.logged("TargetCity holds \"Lork_tasks\", which is no city of the world; Lork stands in for it"));
+}
+
+TEST_F(CityMap, NoCityOfTheStoredNameOnTheMapLeavesItWithoutACurrentCity) {
+    open("Qrerton", "Lork");
     t.step(2);
     EXPECT_FALSE(marker().cur_city);
     EXPECT_EQ(distanceShown(), "");
@@ -236,18 +253,18 @@ TEST_F(CityMap, NoCityOfTheStoredNameLeavesTheMapWithoutACurrentCity) {
 }
 
 TEST_F(CityMap, ADamagedItemFileIsKeptAsideAndTheDefaultsTakeItsPlace) {
-    writeFile("A.save", "not a list file");
-    open("A", "B");
-    EXPECT_EQ(readFile("A.save.damaged-1"), "not a list file");
-    EXPECT_EQ(names(savedItems("A")), "P,Q,R,S");
-    EXPECT_TRUE(t.logged("A.save: damaged list file ("));
-    EXPECT_TRUE(t.logged(") kept as " + (t.dataDir() / "A.save.damaged-1").string()));
+    writeFile("Da.save", "not a list file");
+    open("Da", "Lork");
+    EXPECT_EQ(readFile("Da.save.damaged-1"), "not a list file");
+    EXPECT_EQ(names(savedItems("Da")), "P,Q,R,S");
+    EXPECT_TRUE(t.logged("Da.save: damaged list file ("));
+    EXPECT_TRUE(t.logged(") kept as " + (t.dataDir() / "Da.save.damaged-1").string()));
 
     // A second damaged file does not replace the first one kept.
-    writeFile("A.save", "damaged again");
-    open("A", "B");
-    EXPECT_EQ(readFile("A.save.damaged-1"), "not a list file");
-    EXPECT_EQ(readFile("A.save.damaged-2"), "damaged again");
+    writeFile("Da.save", "damaged again");
+    open("Da", "Lork");
+    EXPECT_EQ(readFile("Da.save.damaged-1"), "not a list file");
+    EXPECT_EQ(readFile("Da.save.damaged-2"), "damaged again");
 }
 
 TEST_F(CityMap, ItemsWithoutATaskFileKeepTheirItemsAndTakeTheDefaultTasks) {
@@ -259,24 +276,24 @@ TEST_F(CityMap, ItemsWithoutATaskFileKeepTheirItemsAndTakeTheDefaultTasks) {
         TestEngine fresh;
         const DataFolder& freshFolder = fresh.engine().dataFolder(); // sees what the game queued
         const ItemList cargo = {Item{"Left here", 7, "", "", "", false, ""}};
-        ItemsListUtility::saveListObj(freshFolder, log, cargo, "A");
+        ItemsListUtility::saveListObj(freshFolder, log, cargo, "Da");
         if (c.damagedTaskFile) {
-            std::ofstream(fresh.dataDir() / "A_tasks.save") << "garbage";
+            std::ofstream(fresh.dataDir() / "Da_tasks.save") << "garbage";
         }
-        keys::currentCity.set(fresh.settings(), "A");
+        keys::currentCity.set(fresh.settings(), "Da");
         fresh.load(mapScene(), "Map");
-        City& a = fresh.component<City>("A");
+        City& a = fresh.component<City>("Da");
         EXPECT_EQ(a.items, cargo) << c.name;
         ASSERT_EQ(a.tasks.size(), 2u) << c.name;
-        EXPECT_EQ(ItemsListUtility::loadTaskList(freshFolder, log, "A_tasks").list, a.tasks) << c.name;
-        EXPECT_EQ(ItemsListUtility::loadList(freshFolder, log, "A").list, cargo) << c.name;
-        EXPECT_EQ(std::filesystem::exists(fresh.dataDir() / "A_tasks.save.damaged-1"), c.damagedTaskFile)
+        EXPECT_EQ(ItemsListUtility::loadTaskList(freshFolder, log, "Da_tasks").list, a.tasks) << c.name;
+        EXPECT_EQ(ItemsListUtility::loadList(freshFolder, log, "Da").list, cargo) << c.name;
+        EXPECT_EQ(std::filesystem::exists(fresh.dataDir() / "Da_tasks.save.damaged-1"), c.damagedTaskFile)
             << c.name;
     }
 }
 
 TEST_F(CityMap, TheZoomBarRunsTheCameraBetweenItsSizes) {
-    open("A", "B");
+    open("Da", "Lork");
     t.step();
     EXPECT_FLOAT_EQ(t.component<Camera>("camera").size, 3);
     t.component<Scrollbar>("zoom").setValue(1);
@@ -285,12 +302,12 @@ TEST_F(CityMap, TheZoomBarRunsTheCameraBetweenItsSizes) {
 }
 
 TEST_F(CityMap, ARouteLineStandsAtItsStartTurnsToItsEndAndStretchesToIt) {
-    open("Atlantis", "");
+    open("Qrerton", ""); // a city this map does not show: no current city moves the marker
     ImgLine& line = t.component<ImgLine>("marker");
     Object& lineObject = t.object("line");
     lineObject.setLocalScale({1, 0.2f, 1});
-    t.object("A").setLocalPosition({3, 4, 0});
-    line.target.reset(&t.object("A"));
+    t.object("Da").setLocalPosition({3, 4, 0});
+    line.target.reset(&t.object("Da"));
     t.step();
     EXPECT_EQ(lineObject.position(), (Vec3{0, 0, 0}));
     EXPECT_NEAR(lineObject.rotation().angle(), 53.13f, 0.01f);
@@ -298,7 +315,7 @@ TEST_F(CityMap, ARouteLineStandsAtItsStartTurnsToItsEndAndStretchesToIt) {
     EXPECT_FLOAT_EQ(lineObject.localScale().y, 0.2f);
     EXPECT_FLOAT_EQ(lineObject.localScale().z, 0);
     // The far end follows its marker on the next frame.
-    t.object("A").setLocalPosition({0, 2, 0});
+    t.object("Da").setLocalPosition({0, 2, 0});
     t.step();
     EXPECT_NEAR(lineObject.rotation().angle(), 90, 0.01f);
     EXPECT_NEAR(lineObject.localScale().x, 2, 1e-5f);

@@ -19,7 +19,7 @@ namespace {
 
 using testing::TestEngine;
 
-// Markers Home (current), X and Y; a builder with one route drawn by the scene data (Y to X).
+// Markers Da (current), X and Y; a builder with one route drawn by the scene data (Y to X).
 constexpr const char* kScene = R"({
   "templates": [
     {"id": "row", "components": [{"type": "UIRect"},
@@ -28,9 +28,9 @@ constexpr const char* kScene = R"({
       {"id": "rowTarget", "components": [{"type": "UIRect"}, {"type": "Label"}]}]},
     {"id": "line", "components": [{"type": "ImgLine", "fields": {"obj": "@line"}}]}],
   "objects": [
-    {"id": "Home", "position": [0, 0], "components": [{"type": "City", "fields": {"connected": ["@X"]}}]},
-    {"id": "X", "position": [3, 4], "components": [{"type": "City", "fields": {"connected": ["@Home"]}}]},
-    {"id": "Y", "position": [-2, 0], "components": [{"type": "City", "fields": {"connected": ["@Home"]}}]},
+    {"id": "Da", "position": [0, 0], "components": [{"type": "City", "fields": {"connected": ["@X"]}}]},
+    {"id": "X", "position": [3, 4], "components": [{"type": "City", "fields": {"connected": ["@Da"]}}]},
+    {"id": "Y", "position": [-2, 0], "components": [{"type": "City", "fields": {"connected": ["@Da"]}}]},
     {"id": "routes"},
     {"id": "builder", "components": [{"type": "Path", "fields": {"example": "@line", "parent": "@routes",
       "tiles": [{"from": "@Y", "target": "@X"}]}}]},
@@ -41,13 +41,13 @@ constexpr const char* kScene = R"({
         "children": [{"id": "rows", "components": [{"type": "UIRect"}]}]}]}]})";
 
 Item cargo(const char* name, bool inTask, const char* target) {
-    return Item{name, 1, "", "Home", target, inTask, inTask ? std::optional<std::string>("T") : std::nullopt};
+    return Item{name, 1, "", "Da", target, inTask, inTask ? std::optional<std::string>("T") : std::nullopt};
 }
 
 class RouteView : public ::testing::Test {
   protected:
     void open() {
-        keys::currentCity.set(t.settings(), "Home");
+        keys::currentCity.set(t.settings(), "Da");
         t.load(kScene, "Map");
         t.step();
     }
@@ -90,9 +90,9 @@ TEST_F(RouteView, ItemsInTasksGetRowsAndRoutesFromTheCurrentCity) {
     const std::vector<ImgLine*> drawn = lines();
     ASSERT_EQ(drawn.size(), 4u);
     EXPECT_EQ(drawn[1]->from.get(), &t.object("Y"));
-    EXPECT_EQ(drawn[2]->from.get(), &t.object("Home"));
+    EXPECT_EQ(drawn[2]->from.get(), &t.object("Da"));
     EXPECT_EQ(drawn[2]->target.get(), &t.object("X"));
-    EXPECT_EQ(drawn[3]->from.get(), &t.object("Home"));
+    EXPECT_EQ(drawn[3]->from.get(), &t.object("Da"));
     EXPECT_EQ(drawn[3]->target.get(), &t.object("Y"));
     Object& toX = *drawn[2]->obj;
     EXPECT_EQ(&toX, &drawn[2]->object()) << "each copy stretches itself";
@@ -111,7 +111,7 @@ TEST_F(RouteView, NothingToShowHidesThePanelAndKeepsTheScenesOwnRoutes) {
             ItemsListUtility::saveListObj(DataFolder{fresh.dataDir()}, log, ItemList{cargo("P", false, "")},
                                           "ZhabkaItems");
         }
-        keys::currentCity.set(fresh.settings(), "Home");
+        keys::currentCity.set(fresh.settings(), "Da");
         fresh.load(kScene, "Map");
         fresh.step();
         EXPECT_FALSE(fresh.object("panel").activeSelf()) << c.name;

@@ -134,7 +134,8 @@ TEST(ScenesManager, ArrivalWithoutAMapStillMovesTheToadToTheTarget) {
     ScenesManager::arriveToCitySt(folder.engine());
     folder.engine().frame(1.0f / 60);
     ASSERT_EQ(folder.analytics().named("arrive_to_city").size(), 1u);
-    EXPECT_EQ(folder.analytics().named("arrive_to_city")[0].text("current"), "") << "nothing stored yet";
+    EXPECT_EQ(folder.analytics().named("arrive_to_city")[0].text("current"), "Da")
+        << "nothing stored yet: the new player's city";
     EXPECT_EQ(settings.getString("CurrentCity"), "Lork");
     EXPECT_EQ(folder.engine().scene().name(), "Start");
     EXPECT_TRUE(folder.logged("Scene 'Map' does not exist"));

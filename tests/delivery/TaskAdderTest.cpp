@@ -11,15 +11,15 @@ namespace {
 
 using testing::TestEngine;
 
-// Home keeps a jug; the adder brings a delivery of two spice jars to Far and a parent task that
+// Da keeps a jug; the adder brings a delivery of two spice jars to Far and a parent task that
 // spawns nothing.
 constexpr const char* kScene = R"({"objects": [
-  {"id": "Home", "components": [{"type": "City", "fields": {
+  {"id": "Da", "components": [{"type": "City", "fields": {
     "default_items": [{"name": "Jug", "weight": 10, "img_name": "jug"}]}}]},
-  {"id": "adder", "components": [{"type": "TaskAdder", "fields": {"city": "@Home/City", "tasks": [
-    {"task_name": "Spices", "from": "Home", "target": "Far", "revard": 60,
+  {"id": "adder", "components": [{"type": "TaskAdder", "fields": {"city": "@Da/City", "tasks": [
+    {"task_name": "Spices", "from": "Da", "target": "Far", "revard": 60,
      "items": [{"name": "Spice jar", "weight": 4}, {"name": "Spice jar", "weight": 4}]},
-    {"task_name": "Help", "type": "do_tasks", "not_spawn": true, "from": "Home", "target": "Home",
+    {"task_name": "Help", "type": "do_tasks", "not_spawn": true, "from": "Da", "target": "Da",
      "tasks_left": 2, "items": [{"name": "Nothing", "weight": 1}]}]}}]}]})";
 
 TEST(TaskAdder, AddsTheTasksAndTheItemsOfThoseThatSpawnThemAndSavesTheCityEachTime) {
@@ -30,17 +30,17 @@ TEST(TaskAdder, AddsTheTasksAndTheItemsOfThoseThatSpawnThemAndSavesTheCityEachTi
     adder.addTasks();
 
     const DataFolder& folder = t.engine().dataFolder();
-    ItemList items = ItemsListUtility::loadList(folder, t.engine().log(), "Home").list;
+    ItemList items = ItemsListUtility::loadList(folder, t.engine().log(), "Da").list;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0]->name, "Jug");
     for (std::size_t i : {1u, 2u}) {
         EXPECT_EQ(items[i]->name, "Spice jar");
         EXPECT_TRUE(items[i]->is_in_task);
-        EXPECT_EQ(items[i]->from, "Home");
+        EXPECT_EQ(items[i]->from, "Da");
         EXPECT_EQ(items[i]->target, "Far");
         EXPECT_EQ(items[i]->task_name, "Spices");
     }
-    TaskDataList tasks = ItemsListUtility::loadTaskList(folder, t.engine().log(), "Home_tasks").list;
+    TaskDataList tasks = ItemsListUtility::loadTaskList(folder, t.engine().log(), "Da_tasks").list;
     ASSERT_EQ(tasks.size(), 2u);
     EXPECT_EQ(tasks[0]->task_name, "Spices");
     EXPECT_TRUE((*tasks[0]->items)[0]->is_in_task); // the task's own items are marked as well
@@ -48,25 +48,25 @@ TEST(TaskAdder, AddsTheTasksAndTheItemsOfThoseThatSpawnThemAndSavesTheCityEachTi
 
     // Nothing stops a second call: everything comes twice.
     adder.addTasks();
-    EXPECT_EQ(ItemsListUtility::loadList(folder, t.engine().log(), "Home").list.size(), 5u);
-    EXPECT_EQ(ItemsListUtility::loadTaskList(folder, t.engine().log(), "Home_tasks").list.size(), 4u);
+    EXPECT_EQ(ItemsListUtility::loadList(folder, t.engine().log(), "Da").list.size(), 5u);
+    EXPECT_EQ(ItemsListUtility::loadTaskList(folder, t.engine().log(), "Da_tasks").list.size(), 4u);
 }
 
-// Home starts with one task of its own; its pool holds two.
+// Da starts with one task of its own; its pool holds two.
 std::string poolScene(bool pool) {
     return std::string(R"({"objects": [
-  {"id": "Home", "components": [{"type": "City", "fields": {"default_tasks": [
-    {"task_name": "Own", "from": "Home", "target": "Far", "items": [{"name": "Jug", "weight": 10}]}]}}]},
-  {"id": "adder", "components": [{"type": "TaskAdder", "fields": {"city": "@Home/City", "pool": )") +
+  {"id": "Da", "components": [{"type": "City", "fields": {"default_tasks": [
+    {"task_name": "Own", "from": "Da", "target": "Far", "items": [{"name": "Jug", "weight": 10}]}]}}]},
+  {"id": "adder", "components": [{"type": "TaskAdder", "fields": {"city": "@Da/City", "pool": )") +
            (pool ? "true" : "false") + R"(, "tasks": [
-    {"task_name": "Melons", "from": "Home", "target": "Far", "items": [{"name": "Melon", "weight": 8}]},
-    {"task_name": "Tea", "from": "Home", "target": "Far", "items": [{"name": "Tea box", "weight": 7}]}]}}]}]})";
+    {"task_name": "Melons", "from": "Da", "target": "Far", "items": [{"name": "Melon", "weight": 8}]},
+    {"task_name": "Tea", "from": "Da", "target": "Far", "items": [{"name": "Tea box", "weight": 7}]}]}}]}]})";
 }
 
 std::vector<std::string> taskNames(TestEngine& t) {
     std::vector<std::string> names;
     for (const auto& task :
-         ItemsListUtility::loadTaskList(t.engine().dataFolder(), t.engine().log(), "Home_tasks").list) {
+         ItemsListUtility::loadTaskList(t.engine().dataFolder(), t.engine().log(), "Da_tasks").list) {
         names.push_back(task ? task->task_name.value_or("") : "<null>");
     }
     return names;
@@ -74,24 +74,24 @@ std::vector<std::string> taskNames(TestEngine& t) {
 
 void completeOnDisk(TestEngine& t, const std::string& name) {
     const DataFolder& folder = t.engine().dataFolder();
-    TaskDataList tasks = ItemsListUtility::loadTaskList(folder, t.engine().log(), "Home_tasks").list;
+    TaskDataList tasks = ItemsListUtility::loadTaskList(folder, t.engine().log(), "Da_tasks").list;
     std::erase_if(tasks,
                   [&](const std::optional<TaskData>& task) { return task && task->task_name == name; });
-    ItemsListUtility::saveListObj(folder, t.engine().log(), tasks, "Home_tasks");
+    ItemsListUtility::saveListObj(folder, t.engine().log(), tasks, "Da_tasks");
 }
 
 TEST(TaskAdder, APoolKeepsTwoTasksOpenInTheCurrentCityAndHandsBackOneThatWasDone) {
     TestEngine t;
-    t.settings().setString("CurrentCity", "Elsewhere");
+    t.settings().setString("CurrentCity", "Zing");
     t.load(poolScene(true), "Map");
     t.step();
     EXPECT_EQ(taskNames(t), std::vector<std::string>{"Own"}) << "only where the player is";
 
-    t.settings().setString("CurrentCity", "Home");
+    t.settings().setString("CurrentCity", "Da");
     t.load(poolScene(true), "Map");
     t.step();
     EXPECT_EQ(taskNames(t), (std::vector<std::string>{"Own", "Melons"}));
-    const ItemList items = ItemsListUtility::loadList(t.engine().dataFolder(), t.engine().log(), "Home").list;
+    const ItemList items = ItemsListUtility::loadList(t.engine().dataFolder(), t.engine().log(), "Da").list;
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1]->task_name, "Melons") << "its items come as the defaults' do";
     t.load(poolScene(true), "Map");
@@ -116,11 +116,11 @@ TEST(TaskAdder, APoolKeepsTwoTasksOpenInTheCurrentCityAndHandsBackOneThatWasDone
 TEST(TaskAdder, AStoryTaskComesOnceAndClaimsTheCitysOwnItem) {
     TestEngine t;
     const std::string scene = R"({"objects": [
-  {"id": "Home", "components": [{"type": "City", "fields": {"default_items": [
+  {"id": "Da", "components": [{"type": "City", "fields": {"default_items": [
     {"name": "Crown", "weight": 1}, {"name": "Jug", "weight": 10}]}}]},
-  {"id": "adder", "components": [{"type": "TaskAdder", "fields": {"city": "@Home/City",
+  {"id": "adder", "components": [{"type": "TaskAdder", "fields": {"city": "@Da/City",
     "once_key": "Crown_offered", "claim_items": true, "tasks": [
-    {"task_name": "Crown", "from": "Home", "target": "Home", "items": [{"name": "Crown", "weight": 1},
+    {"task_name": "Crown", "from": "Da", "target": "Da", "items": [{"name": "Crown", "weight": 1},
      {"name": "Jug", "weight": 10}, {"name": "Jug", "weight": 10}]}]}}]}]})";
     for (int visit = 0; visit < 2; ++visit) {
         t.load(scene, "Map");
@@ -129,7 +129,7 @@ TEST(TaskAdder, AStoryTaskComesOnceAndClaimsTheCitysOwnItem) {
     }
     EXPECT_EQ(taskNames(t), std::vector<std::string>{"Crown"});
     EXPECT_EQ(t.settings().getInt("Crown_offered"), 1);
-    const ItemList items = ItemsListUtility::loadList(t.engine().dataFolder(), t.engine().log(), "Home").list;
+    const ItemList items = ItemsListUtility::loadList(t.engine().dataFolder(), t.engine().log(), "Da").list;
     ASSERT_EQ(items.size(), 3u) << "the crown and the jug claimed, one more jug spawned";
     for (const auto& item : items) {
         EXPECT_TRUE(item->is_in_task) << *item->name;
