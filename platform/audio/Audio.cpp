@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 
+#include "platform/audio/Limiter.h"
 #include "platform/audio/MixerLibrary.h"
 #include "platform/files/GameFiles.h"
 #include "platform/log/Log.h"
@@ -39,9 +40,22 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 enum class Opened { Yes, NoDevice, NoMixer };
 
+// The mix is made in floating point, where the sounds add up past full scale without clipping,
+// and the limiter brings it back under before SDL turns it into the device's samples. One for
+// the process, as the mixer is: it runs on the mixer's thread only.
+Limiter& mixLimiter() {
+    static Limiter limiter;
+    return limiter;
+}
+
+void limitMix(void*, Uint8* stream, int bytes) {
+    mixLimiter().process(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+}
+
 // Opens the device; runs on the opener thread (Audio::openInBackground) as well as on the main
 // thread. It makes these calls and no others: loading the mixer library, ALSA's error handler,
-// SDL_InitSubSystem and SDL_QuitSubSystem of audio, Mix_OpenAudio, SDL_GetTicks64 and SDL_Delay.
+// SDL_InitSubSystem and SDL_QuitSubSystem of audio, Mix_QuerySpec, Mix_OpenAudio, Mix_SetPostMix (the
+// limiter, set before the mixer's thread first calls it), SDL_GetTicks64 and SDL_Delay.
 // They read SDL's hints (the driver to use) and start SDL's audio thread, which reads them too, so
 // the main thread sets no hint once a sound device may be opening; the game sets none at all
 // (pictures and texts are smoothed texture by texture). Nothing the opener finds goes to the log
@@ -54,9 +68,20 @@ Opened openDevice(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return Opened::NoDevice;
     }
-    if (mixer().OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    int frequency = kFrequency, channels = 2;
+    Uint16 format = AUDIO_F32SYS;
+    // Another Audio of the process (tests make several) may have the mixer open and its thread
+    // running the limiter already.
+    const bool alreadyOpen = mixer().QuerySpec(&frequency, &format, &channels) != 0;
+    if (mixer().OpenAudio(kFrequency, AUDIO_F32SYS, 2, kChunkFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Opened::NoDevice;
+    }
+    if (!alreadyOpen) {
+        mixer().QuerySpec(&frequency, &format, &channels);
+        // Set before the mixer calls it, so the mixer's thread sees it whole.
+        mixLimiter() = Limiter(frequency, channels);
+        mixer().SetPostMix(&limitMix, nullptr);
     }
     // The mixer marks a paused channel with the time of the pause in milliseconds since SDL
     // started, and takes 0 for "not paused": a pause within SDL's first millisecond would hold
@@ -132,7 +157,7 @@ struct Audio::Impl {
     std::string whyNot;
     bool paused = false;
     int frequency = kFrequency;
-    Uint16 format = AUDIO_S16SYS;
+    Uint16 format = AUDIO_F32SYS;
     int channels = 2;
     // Which play owns each mixer channel, so a finished voice never controls the next one.
     std::vector<std::uint64_t> channelSerial;

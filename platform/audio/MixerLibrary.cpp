@@ -23,7 +23,7 @@ LoadedMixer load() {
 #ifdef __EMSCRIPTEN__
     // A page loads no libraries as it runs: SDL_mixer is linked in. Every function of
     // MixerLibrary is named here, or the browser build stops.
-    static_assert(sizeof(MixerLibrary) == 14 * sizeof(void (*)()), "name the new function below");
+    static_assert(sizeof(MixerLibrary) == 15 * sizeof(void (*)()), "name the new function below");
     loaded.functions = {.OpenAudio = &Mix_OpenAudio,
                         .CloseAudio = &Mix_CloseAudio,
                         .QuerySpec = &Mix_QuerySpec,
@@ -37,7 +37,8 @@ LoadedMixer load() {
                         .Volume = &Mix_Volume,
                         .Pause = &Mix_Pause,
                         .Resume = &Mix_Resume,
-                        .GetChunk = &Mix_GetChunk};
+                        .GetChunk = &Mix_GetChunk,
+                        .SetPostMix = &Mix_SetPostMix};
     loaded.ok = true;
     return loaded;
 #endif
@@ -55,7 +56,8 @@ LoadedMixer load() {
         l.bind(f.FreeChunk, "Mix_FreeChunk", e) && l.bind(f.PlayChannelTimed, "Mix_PlayChannelTimed", e) &&
         l.bind(f.HaltChannel, "Mix_HaltChannel", e) && l.bind(f.Playing, "Mix_Playing", e) &&
         l.bind(f.Volume, "Mix_Volume", e) && l.bind(f.Pause, "Mix_Pause", e) &&
-        l.bind(f.Resume, "Mix_Resume", e) && l.bind(f.GetChunk, "Mix_GetChunk", e);
+        l.bind(f.Resume, "Mix_Resume", e) && l.bind(f.GetChunk, "Mix_GetChunk", e) &&
+        l.bind(f.SetPostMix, "Mix_SetPostMix", e);
     return loaded;
 }
 

@@ -24,6 +24,7 @@ struct MixerLibrary {
     decltype(&Mix_Pause) Pause;
     decltype(&Mix_Resume) Resume;
     decltype(&Mix_GetChunk) GetChunk;
+    decltype(&Mix_SetPostMix) SetPostMix;
 
     // The library, loaded by the first call from any thread and kept for the rest of the run;
     // null when it cannot be loaded, with `error` saying why.

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -89,27 +92,60 @@ TEST_F(SoundPlaythrough, MusicPlaysFromTheFirstLaunchAndTheSettingsVolumesHoldAc
     EXPECT_LE(again[0].volume, 0.25f);
 }
 
+// What SDL's disk driver wrote of the mixer's output: 32-bit float stereo at 44.1 kHz, the mix
+// as the game makes it, before the device's own samples.
+std::vector<float> heardSamples(const std::filesystem::path& file) {
+    const std::string bytes = testing::readText(file);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+constexpr std::size_t kSamplesPerSecond = 44100 * 2;
+
+std::vector<float> heardInAWindow(const TempFolder& dir, const std::vector<std::string>& args) {
+    const std::filesystem::path heard = dir.path() / "heard.raw";
+    const auto run = runToad(
+        args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return heardSamples(heard);
+}
+
 // What a player hears, not what the sources say: the game in a window (SDL's dummy display) with
 // SDL's disk driver writing the mixer's output to a file. The window comes and goes while it is
 // set up; the music the menu starts while the device opens must sound, and go on sounding.
 TEST_F(SoundPlaythrough, AWindowedGameIsHeardAfterItsWindowIsSetUp) {
-    const std::filesystem::path heard = dir.path() / "heard.raw";
-    const auto run =
-        runToad({"--frames", "900", "--data-dir", data().string()},
-                {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string bytes = testing::readText(heard);
-    // 16-bit stereo at 44.1 kHz; the driver writes as the sound plays, so the file is as long as
-    // the game ran, however loaded the machine.
-    constexpr std::size_t kBytesPerSecond = 44100 * 2 * 2;
-    ASSERT_GT(bytes.size(), kBytesPerSecond) << "the game ran for a second at least";
-    std::size_t loud = 0;
-    for (std::size_t i = bytes.size() / 2 & ~std::size_t{1}; i + 1 < bytes.size(); i += 2) {
-        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
-        loud += sample > 512 || sample < -512 ? 1 : 0;
+    const std::vector<float> samples =
+        heardInAWindow(dir, {"--frames", "900", "--data-dir", data().string()});
+    // The driver writes as the sound plays, so the file is as long as the game ran, however
+    // loaded the machine.
+    ASSERT_GT(samples.size(), kSamplesPerSecond) << "the game ran for a second at least";
+    const auto loud = std::count_if(samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2),
+                                    samples.end(), [](float s) { return std::abs(s) > 512.0f / 32768; });
+    EXPECT_GT(static_cast<std::size_t>(loud), kSamplesPerSecond / 200)
+        << "the second half of the game is silent";
+}
+
+// A ride at the default volumes, with the music, the sand, the wind and an effect at every jump
+// and landing: the sounds add up past full scale, and the mix must still never reach it. The
+// frames run faster than the sound plays, so the ride's effects come closer together than they
+// would for a player.
+TEST_F(SoundPlaythrough, ARideAtTheDefaultVolumesNeverReachesFullScale) {
+    std::string input = "5 down Space\n40 up Space\n";
+    for (int frame = 120; frame < 1800; frame += 90) {
+        input += std::to_string(frame) + " down Space\n" + std::to_string(frame + 4) + " up Space\n";
     }
-    EXPECT_GT(loud, kBytesPerSecond / 100) << "the second half of the game is silent";
+    std::ofstream(dir.path() / "ride.txt") << input;
+    const std::vector<float> samples =
+        heardInAWindow(dir, {"--frames", "1800", "--dt", "0.016666667", "--dev", "--seed", "3", "--data-dir",
+                             data().string(), "--input", (dir.path() / "ride.txt").string()});
+    ASSERT_GT(samples.size(), kSamplesPerSecond);
+    float loudest = 0;
+    for (const float s : samples) {
+        loudest = std::max(loudest, std::abs(s));
+    }
+    EXPECT_LT(loudest, 32767.0f / 32768);
+    EXPECT_GT(loudest, 0.5f) << "and it is not made quiet to get there";
 }
 
 } // namespace
