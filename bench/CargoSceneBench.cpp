@@ -1,4 +1,4 @@
-// The cargo screen with 50 items on the toad and 50 in the city: loading it headless, and one
+// The cargo screen with 50 items on the toad and 50 in the city: loading it headless, a frame, and one
 // move on the main thread, a plain load or unload (two list files) and a delivery that completes
 // a task (four). The list files go to disk in the background; a move only queues them.
 
@@ -77,6 +77,16 @@ void BM_CargoSceneLoadWithFiftyItemsInEachList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CargoSceneLoadWithFiftyItemsInEachList)->Unit(benchmark::kMillisecond);
+
+// A frame of the cargo screen while the player looks at it: nothing moves, so nothing is laid out.
+void BM_CargoSceneFrameWithFiftyItemsInEachList(benchmark::State& state) {
+    CargoScreen cargo;
+    cargo.frame();
+    for (auto _ : state) {
+        cargo.frame();
+    }
+}
+BENCHMARK(BM_CargoSceneFrameWithFiftyItemsInEachList)->Unit(benchmark::kMicrosecond);
 
 // Loads the city's last item, then unloads it again, one move per iteration.
 void BM_CargoMoveWithFiftyItemsInEachList(benchmark::State& state) {

@@ -79,7 +79,28 @@ void WeightList::onStart() {
 }
 
 void WeightList::onFrame() {
-    updateItemsPositions();
+    if (!m_everLaidOut || currentLayout() != m_laidOut) {
+        updateItemsPositions();
+    } else if (keys::currentWeight.get(settings()) != cur_weight_first) {
+        keys::currentWeight.set(settings(), cur_weight_first); // another screen may have left its own
+    }
+}
+
+WeightList::LaidOut WeightList::currentLayout() const {
+    LaidOut now;
+    for (auto [rows, live] : {std::pair{&list_first, &now.first}, std::pair{&list_second, &now.second}}) {
+        live->reserve(rows->size());
+        for (const ObjectRef& row : *rows) {
+            live->push_back(row.get());
+            if (now.rowWidth == 0 && row) {
+                now.rowWidth = UIRect::spaceOf(*row).layout.w;
+            }
+        }
+    }
+    now.items = m_itemsVersion;
+    now.maxFirst = max_weight_first;
+    now.maxSecond = max_weight_second;
+    return now;
 }
 
 std::string WeightList::currentCity() const {
@@ -105,6 +126,7 @@ Object* WeightList::CreateSecond() {
 }
 
 void WeightList::setProperties(CarryItem& obj, const Item& item) {
+    ++m_itemsVersion;
     obj.item = item;
     if (obj.item_ui) {
         obj.item_ui->item = item;
@@ -237,6 +259,8 @@ void WeightList::updateItemsPositions() {
     keys::currentWeight.set(settings(), cur_weight_first);
     showWeight(weight_obj_first, cargo, max_weight_first);
     showWeight(weight_obj_second, layOut(list_second, content_second, kLoadVerb), max_weight_second);
+    m_laidOut = currentLayout();
+    m_everLaidOut = true;
 }
 
 std::int64_t WeightList::cargoWeight() const {

@@ -84,6 +84,21 @@ class WeightList : public Component {
     void showWeight(const Ref<Label>& label, std::int64_t weight, int limit) const;
 
     std::string m_city; // read once: the list shown is saved under the same name
+
+    // What the rows and the totals were last laid out from: they are laid out again only when
+    // it changes, not every frame.
+    struct LaidOut {
+        std::vector<const Object*> first, second;
+        std::uint64_t items = 0; // bumped whenever a row is given its item
+        float rowWidth = 0;
+        int maxFirst = 0, maxSecond = 0;
+        bool operator==(const LaidOut&) const = default;
+    };
+    LaidOut currentLayout() const;
+    LaidOut m_laidOut;
+    std::uint64_t m_itemsVersion = 0;
+    bool m_everLaidOut = false;
+
     bool m_firstSavable = true;
     bool m_secondSavable = true;
     std::vector<std::string> m_keptAside; // damaged lists met at set-up, shown when the screen starts

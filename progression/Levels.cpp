@@ -76,8 +76,21 @@ void Levels::onCreate() {
     UpdateUI();
 }
 
-void Levels::onFrame() {
-    UpdateUI();
+// Late in the frame, so a panel opened by this frame's presses shows what it must at once.
+void Levels::onLateFrame() {
+    if (shownNow() != m_shown) {
+        UpdateUI();
+    }
+}
+
+Levels::Shown Levels::shownNow() const {
+    Shown now{hp, level, TextLocalization::showsRussian(settings()), 0};
+    if (feedText) {
+        // The wait shows whole seconds, and reads "Feed toad" once it is over.
+        const std::int64_t wait = TimeSinceFeed();
+        now.feedWaitSeconds = wait > 0 ? wait / kTicksPerSecond + 1 : 0;
+    }
+    return now;
 }
 
 int Levels::threshold(int lvl) const {
@@ -112,19 +125,29 @@ void Levels::NextLevel() {
     UpdateUI();
 }
 
+std::optional<DateTime> Levels::lastFeed() const {
+    std::string stored = keys::lastFeed.get(settings());
+    if (!m_feedRead || stored != m_readFeedTime) {
+        m_readFeed = parseFeedTime(stored);
+        m_readFeedTime = std::move(stored);
+        m_feedRead = true;
+    }
+    return m_readFeed;
+}
+
 std::int64_t Levels::TimeSinceFeed() const {
-    const std::string stored = keys::lastFeed.get(settings());
-    std::optional<DateTime> lastFeed = parseFeedTime(stored);
-    if (!lastFeed) {
-        if (stored != m_unreadableFeedTime) {
-            m_unreadableFeedTime = stored;
-            log().warning("last_feed '" + stored + "' cannot be read; the toad counts as fed long ago");
+    std::optional<DateTime> fed = lastFeed();
+    if (!fed) {
+        if (m_readFeedTime != m_unreadableFeedTime) {
+            m_unreadableFeedTime = m_readFeedTime;
+            log().warning("last_feed '" + m_readFeedTime +
+                          "' cannot be read; the toad counts as fed long ago");
         }
-        lastFeed = kLongAgo;
+        fed = kLongAgo;
     }
     // The stored time keeps whole seconds only, so the wait is kept in ticks from the clock's own
     // part of a second: right after a feeding it is a little under six hours, and reads 5:59:59.
-    return lastFeed->toTicks() + kFeedIntervalSeconds * kTicksPerSecond - clock().now().toTicks();
+    return fed->toTicks() + kFeedIntervalSeconds * kTicksPerSecond - clock().now().toTicks();
 }
 
 void Levels::FeedToad() {
@@ -151,6 +174,7 @@ void Levels::UpdateUI() {
     show(lvlOld, std::to_string(level));
     show(lvlNext, hasNext ? std::to_string(level + 1) : std::string());
     showFeedState();
+    m_shown = shownNow();
 }
 
 void Levels::showFeedState() const {

@@ -45,7 +45,7 @@ class Levels : public Component, public ToadExperience {
     void UpdateUI();
 
     void onCreate() override;
-    void onFrame() override;
+    void onLateFrame() override;
 
     // The stored form of a feeding time, "MM/dd/yyyy HH:mm:ss", and its reading back.
     static std::string formatFeedTime(const DateTime& t);
@@ -57,7 +57,24 @@ class Levels : public Component, public ToadExperience {
     bool hasLevelAfter(int lvl) const;
     void showFeedState() const;
 
+    // What the panel shows, from the experience, the level, the language and the wait for the
+    // next feeding in whole seconds: it is written again only when that changes, not every frame.
+    struct Shown {
+        int hp = 0;
+        int level = 0;
+        bool russian = false;
+        std::int64_t feedWaitSeconds = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownNow() const;
+    std::optional<Shown> m_shown;
+    // The stored feeding time, read back once each time it changes.
+    std::optional<DateTime> lastFeed() const;
+
     mutable std::optional<std::string> m_unreadableFeedTime; // warned about once, not every frame
+    mutable std::string m_readFeedTime;
+    mutable std::optional<DateTime> m_readFeed;
+    mutable bool m_feedRead = false;
 };
 
 } // namespace toad

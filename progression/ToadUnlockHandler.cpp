@@ -93,8 +93,23 @@ void ToadUnlockHandler::onCreate() {
     }
 }
 
-void ToadUnlockHandler::onFrame() {
-    refreshLabels();
+// Late in the frame, so a screen opened by this frame's presses shows its labels filled at once.
+void ToadUnlockHandler::onLateFrame() {
+    const Shown now = current();
+    if (now != m_shown) {
+        refreshLabels();
+        m_shown = now;
+    }
+}
+
+ToadUnlockHandler::Shown ToadUnlockHandler::current() const {
+    const CoinCollector* purse = wallet();
+    return {purse ? purse->coins : 0,
+            playerLevel(),
+            toad_level,
+            coins_need,
+            level_need,
+            TextLocalization::showsRussian(settings())};
 }
 
 CoinCollector* ToadUnlockHandler::wallet() const {

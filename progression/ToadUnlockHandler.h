@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 
+#include <optional>
 #include <vector>
 
 namespace toad {
@@ -47,7 +48,7 @@ class ToadUnlockHandler : public Component {
     int maxWeight() const;
 
     void onCreate() override;
-    void onFrame() override;
+    void onLateFrame() override;
     void reportSceneFaults(std::vector<std::string>& faults) const override;
 
   private:
@@ -58,6 +59,20 @@ class ToadUnlockHandler : public Component {
     void refreshLabels() const;
 
     ObjectRef zh; // the toad, tag "Player"
+
+    // What the labels show, read from the wallet, the player's level, this toad's level and the
+    // language: they are written again only when it changes, not every frame.
+    struct Shown {
+        int balance = 0;
+        int playerLevel = 0;
+        int toadLevel = 0;
+        int coinsNeed = 0;
+        int levelNeed = 0;
+        bool russian = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown current() const;
+    std::optional<Shown> m_shown;
 };
 
 } // namespace toad

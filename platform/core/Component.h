@@ -5,6 +5,8 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Time.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -100,6 +102,7 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class Object;
     friend class Scene;
     template <class T> friend struct ComponentRegistrar;
+    template <class T> friend T* componentAs(Component* c);
     Object* m_object = nullptr;
     const TypeInfo* m_type = nullptr;
     bool m_created = false;
@@ -107,6 +110,32 @@ class Component : public std::enable_shared_from_this<Component> {
     bool m_enabledNotified = false;
     bool m_removed = false;
 };
+
+// Asking an object for its component of a kind is on every frame's path, and a dynamic_cast that
+// fails walks the class's whole ancestry: the answer for each component type is worked out once,
+// by one dynamic_cast, and kept as the offset of T within it (the same for every component of
+// that type).
+template <class T> T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNone = PTRDIFF_MAX;
+        static std::vector<std::ptrdiff_t> offsets; // by component type index
+        const TypeInfo* type = c->m_type;
+        if (type == nullptr) {
+            return dynamic_cast<T*>(c);
+        }
+        if (type->index >= offsets.size()) {
+            offsets.resize(type->index + 1, kUnknown);
+        }
+        std::ptrdiff_t& offset = offsets[type->index];
+        if (offset == kUnknown) {
+            T* as = dynamic_cast<T*>(c);
+            offset = as == nullptr ? kNone : reinterpret_cast<char*>(as) - reinterpret_cast<char*>(c);
+        }
+        return offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
 
 template <class T> T& Object::addComponent() {
     return static_cast<T&>(addComponent(*TypeRegistry::instance().find(typeid(T))));

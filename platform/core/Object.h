@@ -15,6 +15,9 @@ class Engine;
 class Scene;
 struct TypeInfo;
 
+// The component as a T, or null when it is none (see Component.h).
+template <class T> T* componentAs(Component* c);
+
 // A scene object: name, tag, physics layer, active flag, transform and components.
 // The scene owns it; code holds raw pointers within a step and Ref<Object> across frames.
 class Object : public std::enable_shared_from_this<Object> {
@@ -77,7 +80,7 @@ class Object : public std::enable_shared_from_this<Object> {
     Component* getComponent(const TypeInfo& type) const;
     template <class T> T* getComponent() const {
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = componentAs<T>(c.get())) {
                 return t;
             }
         }
@@ -86,7 +89,7 @@ class Object : public std::enable_shared_from_this<Object> {
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = componentAs<T>(c.get())) {
                 found.push_back(t);
             }
         }

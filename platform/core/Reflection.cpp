@@ -26,6 +26,7 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 void TypeRegistry::add(std::unique_ptr<TypeInfo> type) {
+    type->index = m_types.size();
     m_types.push_back(std::move(type));
 }
 

@@ -129,6 +129,7 @@ struct TypeInfo {
     std::function<std::shared_ptr<Component>()> make;
     bool (*isInstance)(const Component&) = nullptr;
     const std::type_info* cppType = nullptr;
+    std::size_t index = 0; // its place in the registry, from 0
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;

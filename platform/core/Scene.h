@@ -49,7 +49,7 @@ class Scene {
     template <class T> std::vector<T*> componentsOf(bool includeInactive = false) const {
         std::vector<T*> found;
         forEachComponent(includeInactive, [&](Component& c) {
-            if (auto* t = dynamic_cast<T*>(&c)) {
+            if (auto* t = componentAs<T>(&c)) {
                 found.push_back(t);
             }
         });
@@ -59,7 +59,7 @@ class Scene {
         T* result = nullptr;
         forEachComponent(false, [&](Component& c) {
             if (result == nullptr) {
-                result = dynamic_cast<T*>(&c);
+                result = componentAs<T>(&c);
             }
         });
         return result;

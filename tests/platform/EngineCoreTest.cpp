@@ -80,6 +80,23 @@ std::ptrdiff_t indexOf(const std::string& entry) {
     return std::find(g_trace.begin(), g_trace.end(), entry) - g_trace.begin();
 }
 
+// A kind of thing a component can also be, beside being a component: reached through a cast
+// that moves the address.
+class Greeter {
+  public:
+    virtual ~Greeter() = default;
+    virtual std::string greeting() const = 0;
+    int greetings = 0;
+};
+
+class GreetingRecorder : public StepRecorder, public Greeter {
+  public:
+    std::string greeting() const override { return "hello from " + label; }
+};
+TOAD_COMPONENT(GreetingRecorder) {
+    t.field("label", &StepRecorder::label);
+}
+
 class EngineCore : public ::testing::Test {
   protected:
     void SetUp() override { g_trace.clear(); }
@@ -100,6 +117,30 @@ TEST_F(EngineCore, LoadRunsEveryCreationBeforeAnyStartAndStartBeforeTheFirstFram
     EXPECT_LT(indexOf("start B"), indexOf("frame A"));
     EXPECT_LT(indexOf("frame B"), indexOf("late A"));
     EXPECT_EQ(t.component<StepRecorder>("a").peer.get(), &t.component<StepRecorder>("b"));
+}
+
+// An object's component of a kind is the first that is one, a base class or another kind it also
+// is included, on every object whatever the order of its components.
+TEST_F(EngineCore, AComponentIsFoundByItsOwnTypeABaseOrAnotherKindItIs) {
+    t.load(R"({"objects": [
+      {"id": "plainFirst", "components": [{"type": "StepRecorder", "fields": {"label": "plain"}},
+          {"type": "GreetingRecorder", "fields": {"label": "greeter"}}]},
+      {"id": "greeterFirst", "components": [{"type": "GreetingRecorder", "fields": {"label": "greeter"}},
+          {"type": "StepRecorder", "fields": {"label": "plain"}}]},
+      {"id": "none", "components": [{"type": "Waiter"}]}]})");
+    for (int pass = 0; pass < 2; ++pass) { // the second time from what the first worked out
+        const Object& plainFirst = t.object("plainFirst");
+        const Object& greeterFirst = t.object("greeterFirst");
+        EXPECT_EQ(plainFirst.getComponent<StepRecorder>()->label, "plain");
+        EXPECT_EQ(greeterFirst.getComponent<StepRecorder>()->label, "greeter");
+        EXPECT_EQ(plainFirst.getComponent<GreetingRecorder>()->label, "greeter");
+        ASSERT_NE(plainFirst.getComponent<Greeter>(), nullptr);
+        EXPECT_EQ(plainFirst.getComponent<Greeter>()->greeting(), "hello from greeter");
+        EXPECT_EQ(greeterFirst.getComponents<StepRecorder>().size(), 2u);
+        EXPECT_EQ(t.object("none").getComponent<Greeter>(), nullptr);
+        EXPECT_EQ(t.object("none").getComponent<StepRecorder>(), nullptr);
+        EXPECT_EQ(t.scene().componentsOf<Greeter>().size(), 2u);
+    }
 }
 
 TEST_F(EngineCore, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {
