@@ -278,8 +278,12 @@ TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
         int coinsBefore = 0;
         bool fighting = false;
         ApproachView approach(t);
+        int reward = 0;
         const auto watch = [&] {
             approach.frame(t.component<NPCManager>("toad").spawnedBox);
+            if (const auto& box = t.component<NPCManager>("toad").spawnedBox) {
+                reward = box->reward;
+            }
             const bool now = t.component<NPCManager>("toad").boxFightRunning();
             met = met || now;
             capped =
@@ -306,8 +310,9 @@ TEST(EncountersPlaythrough, TheBoxCapsTheTopSpeedAndPaysOnceForTheWin) {
             << "the box stood in view while the toad waited before it";
         EXPECT_TRUE(capped) << "the fight held the toad at the box's top speed";
         EXPECT_EQ(wins, 1);
-        EXPECT_GE(paid, 300) << "the reward, with whatever coin the toad picked up in that frame";
-        EXPECT_LT(paid, 310);
+        EXPECT_GT(reward, 0);
+        EXPECT_GE(paid, reward) << "the reward, with whatever coin the toad picked up in that frame";
+        EXPECT_LT(paid, reward + 10);
         // The win comes at the end of a frame; the toad's limit follows in its next one.
         bot.frame();
         EXPECT_GT(zh.maxSpeed, Boss::kBoxTopSpeed) << "free again after the win";

@@ -137,16 +137,16 @@ TEST(JourneyBots, TheFirstJourneyLetsThePlayersWhoJumpThroughAndTheSixthAsksForM
                                                        {"late watcher", {8, kSeeds}},
                                                        {"long spins", {0, 2}}};
     std::map<std::string, int> first;
-    for (const bots::Player& player : bots::everyPlayer()) {
+    for (const auto& [name, expected] : firstJourney) {
+        const bots::Player& player = *bots::playerNamed(name);
         const auto outcomes = rideEverySeed(player, 0);
-        first[player.name] = arrivals(outcomes);
+        first[name] = arrivals(outcomes);
         std::printf("first journey, %-13s arrived %2d (%s)\n", player.name, arrivals(outcomes),
                     seedByLetter(outcomes).c_str());
-        const Expected& expected = firstJourney.at(player.name);
-        EXPECT_GE(arrivals(outcomes), expected.atLeast) << player.name;
-        EXPECT_LE(arrivals(outcomes), expected.atMost) << player.name;
+        EXPECT_GE(arrivals(outcomes), expected.atLeast) << name;
+        EXPECT_LE(arrivals(outcomes), expected.atMost) << name;
     }
-    const bots::Player& tapper = bots::everyPlayer()[1];
+    const bots::Player& tapper = *bots::playerNamed("steady tapper");
     const auto sixth = rideEverySeed(tapper, 5);
     std::printf("sixth journey, %-13s arrived %2d (%s)\n", tapper.name, arrivals(sixth),
                 seedByLetter(sixth).c_str());

@@ -1,5 +1,6 @@
 #include "tests/support/JourneyBots.h"
 
+#include "encounters/NPCManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -133,6 +134,13 @@ Hands lateWatcher(double lateSeconds) {
     };
 }
 
+Hands hoppingWatcher() {
+    return [watch = lateWatcher(), hop = steadyTapper()](const View& v) mutable {
+        const bool watched = watch(v); // both keep count of the time, whichever presses
+        return hop(v) || watched;
+    };
+}
+
 Hands longSpins() {
     return [](const View& v) { return v.seconds >= 1 && std::fmod(v.seconds - 1, 3.0) < 1.5; };
 }
@@ -143,8 +151,18 @@ const std::vector<Player>& everyPlayer() {
         {"steady tapper", steadyTapper},
         {"late watcher", [] { return lateWatcher(); }},
         {"long spins", longSpins},
+        {"hopping watcher", hoppingWatcher},
     };
     return players;
+}
+
+const Player* playerNamed(const std::string& name) {
+    for (const Player& player : everyPlayer()) {
+        if (player.name == name) {
+            return &player;
+        }
+    }
+    return nullptr;
 }
 
 Ride rideJourney(Engine& engine, Hands hands, float dt, double maxSeconds) {
@@ -157,6 +175,8 @@ Ride rideJourney(Engine& engine, Hands hands, float dt, double maxSeconds) {
     ride.input = std::to_string(kPlayFrame) + " tap PlayButton\n";
     const Score& score = *toad.getComponent<Score>();
     int lives = zh.hpLeft;
+    const NPCManager* characters = toad.getComponent<NPCManager>();
+    bool fighting = false;
     std::set<float> passed; // by where they stand: removed objects leave their memory to others
     bool held = false;
     Button* tapped = nullptr; // a control pressed last frame, released in this one
@@ -199,6 +219,11 @@ Ride rideJourney(Engine& engine, Hands hands, float dt, double maxSeconds) {
             ride.arrived = true;
             break;
         }
+        // A fight ends when the toad leaves the boss's dunes: the win.
+        const bool fightingNow =
+            characters != nullptr && (characters->boxFightRunning() || characters->pepeFightRunning());
+        ride.bossesBeaten += fighting && !fightingNow;
+        fighting = fightingNow;
         countPassed(*run, toad, passed);
         ride.cactiPassed = static_cast<int>(passed.size());
         if (frame > kPlayFrame + 1 && zh.hpLeft < lives) {

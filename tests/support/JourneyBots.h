@@ -38,6 +38,9 @@ Hands steadyTapper();
 Hands careful();
 // Watches for cacti but taps `lateSeconds` after the right moment, and misses every fifth one.
 Hands lateWatcher(double lateSeconds = 0.3);
+// The late watcher who also hops along at the steady tapper's pace between cacti, for the
+// jumps' points: the economy's ordinary player.
+Hands hoppingWatcher();
 // Holds the button for a second and a half every three seconds: long spins, bad landings.
 Hands longSpins();
 
@@ -47,12 +50,15 @@ struct Player {
     std::function<Hands()> make;
 };
 const std::vector<Player>& everyPlayer();
+// The player of that name; null when there is none.
+const Player* playerNamed(const std::string& name);
 
 struct Ride {
     bool arrived = false;
     bool ended = false; // the last life was lost
     double seconds = 0; // of game time from the tap on PLAY
     int cactiPassed = 0;
+    int bossesBeaten = 0;
     std::vector<int> hitsAt; // the run's distance at each life lost
     std::string input;       // the presses as an input file for `toad --input`
 };

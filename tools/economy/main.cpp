@@ -2,11 +2,14 @@
 // Usage:
 //   toad-economy bots [--dt S] [--legs N] [--verbose]  each bot on seeds 1-10 of the journey Da -> Lork,
 //                                           after N journeys ridden (0: a new player's first)
+//   toad-economy story [--player NAME] [--seed N] [--legs N] [--dt S]
+//                                           one player's game from a fresh install, leg by leg
 
 #include "platform/core/Engine.h"
 #include "platform/settings/Settings.h"
 #include "state/SettingsKeys.h"
 #include "tests/support/JourneyBots.h"
+#include "tools/economy/Economy.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,12 +95,18 @@ int main(int argc, char** argv) {
     float dt = 1.0f / 60;
     int legs = 0;
     bool verbose = false;
+    std::string player = "hopping watcher";
+    std::uint32_t seed = 1;
     std::string mode;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--dt" && i + 1 < args.size()) {
             dt = std::stof(args[++i]);
         } else if (args[i] == "--legs" && i + 1 < args.size()) {
             legs = std::stoi(args[++i]);
+        } else if (args[i] == "--player" && i + 1 < args.size()) {
+            player = args[++i];
+        } else if (args[i] == "--seed" && i + 1 < args.size()) {
+            seed = static_cast<std::uint32_t>(std::stoul(args[++i]));
         } else if (args[i] == "--verbose") {
             verbose = true;
         } else if (mode.empty()) {
@@ -109,6 +118,22 @@ int main(int argc, char** argv) {
     if (mode == "bots") {
         return botsTable(dt, legs, verbose);
     }
-    std::fprintf(stderr, "usage: toad-economy bots [--dt S] [--legs N] [--verbose]\n");
+    if (mode == "story") {
+        const bots::Player* chosen = bots::playerNamed(player);
+        if (chosen == nullptr) {
+            std::fprintf(stderr, "toad-economy: no player '%s'\n", player.c_str());
+            return 2;
+        }
+        ScratchFolder data;
+        Economy::Options options;
+        options.seed = seed;
+        options.dt = dt;
+        if (legs > 0) {
+            options.legs = legs;
+        }
+        return Economy(data.path(), *chosen, options).play() ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: toad-economy bots [--dt S] [--legs N] [--verbose]\n"
+                         "       toad-economy story [--player NAME] [--seed N] [--legs N] [--dt S]\n");
     return 2;
 }
