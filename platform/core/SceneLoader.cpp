@@ -270,15 +270,15 @@ class SceneBuilder {
             const json& ignore = p["ignore"];
             bool ok = ignore.is_array();
             for (const json& pair : ok ? ignore : json::array()) {
-                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
-                    !pair[1].is_number_integer() || pair[0].get<int>() < 0 || pair[0].get<int>() > 31 ||
-                    pair[1].get<int>() < 0 || pair[1].get<int>() > 31) {
+                const bool isPair = pair.is_array() && pair.size() == 2;
+                const std::optional<int> a = isPair ? ValueCodec::integer(pair[0], 0, 31) : std::nullopt;
+                const std::optional<int> b = isPair ? ValueCodec::integer(pair[1], 0, 31) : std::nullopt;
+                if (!a || !b) {
                     ok = false;
                     break;
                 }
-                const int a = pair[0].get<int>(), b = pair[1].get<int>();
-                settings.collides[a] &= ~(1u << b);
-                settings.collides[b] &= ~(1u << a);
+                settings.collides[*a] &= ~(1u << *b);
+                settings.collides[*b] &= ~(1u << *a);
             }
             if (!ok) {
                 error(where + ".ignore: expected a list of layer pairs [a, b] from 0 to 31");
@@ -377,10 +377,8 @@ class SceneBuilder {
                                  : error(where + ".tag: expected a string");
         }
         if (o.contains("layer")) {
-            const json& l = o["layer"];
-            l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() <= 31
-                ? object.setLayer(l.get<int>())
-                : error(where + ".layer: expected a layer from 0 to 31");
+            const std::optional<int> layer = ValueCodec::integer(o["layer"], 0, 31);
+            layer ? object.setLayer(*layer) : error(where + ".layer: expected a layer from 0 to 31");
         }
         if (o.contains("active")) {
             o["active"].is_boolean() ? void(object.m_activeSelf = o["active"].get<bool>())
@@ -392,14 +390,16 @@ class SceneBuilder {
             object.setLocalPosition(p);
         }
         if (o.contains("rotation")) {
-            o["rotation"].is_number() ? object.setLocalRotation(Quat::fromAngle(o["rotation"].get<float>()))
-                                      : error(where + ".rotation: expected degrees");
+            const std::optional<float> degrees = ValueCodec::number(o["rotation"]);
+            degrees ? object.setLocalRotation(Quat::fromAngle(*degrees))
+                    : error(where + ".rotation: expected degrees");
         }
         if (o.contains("scale")) {
             Vec3 s{1, 1, 1};
             if (o["scale"].is_number()) {
-                const float f = o["scale"].get<float>();
-                s = {f, f, f};
+                const std::optional<float> f = ValueCodec::number(o["scale"]);
+                f ? void(s = {*f, *f, *f})
+                  : error(where + ".scale: expected a number within a float's range");
             } else {
                 m_codec.read(valueDesc<Vec3>(), &s, o["scale"], where + ".scale");
                 if (o["scale"].is_array() && o["scale"].size() == 2) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace toad {
 
@@ -24,13 +26,17 @@ bool readFloats(const json& j, float* out, std::size_t minCount, std::size_t max
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
+        const std::optional<float> number = ValueCodec::number(j[i]);
+        if (!number) {
             return false;
         }
-        out[i] = j[i].get<float>();
+        out[i] = *number;
     }
     return true;
 }
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
 float channel(const std::string& hex, std::size_t at) {
     return static_cast<float>(std::stoi(hex.substr(at, 2), nullptr, 16)) / 255.0f;
@@ -80,9 +86,9 @@ bool argumentFits(ArgKind kind, const json& arg) {
     case ArgKind::Bool:
         return arg.is_boolean();
     case ArgKind::Int:
-        return arg.is_number_integer();
+        return ValueCodec::integer(arg, kIntMin, kIntMax).has_value();
     case ArgKind::Float:
-        return arg.is_number();
+        return ValueCodec::number(arg).has_value();
     case ArgKind::String:
         return arg.is_string();
     case ArgKind::Object:
@@ -148,14 +154,18 @@ void ValueCodec::read(const ValueDesc& desc, void* value, const json& j, const s
         }
         [[fallthrough]];
     case ValueKind::Int:
-        if (j.is_number_integer() && j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX) {
-            *static_cast<int*>(value) = j.get<int>();
+        if (const std::optional<int> number = integer(j, kIntMin, kIntMax)) {
+            *static_cast<int*>(value) = *number;
         } else {
             fail("a 32-bit integer");
         }
         break;
     case ValueKind::Float:
-        j.is_number() ? void(*static_cast<float*>(value) = j.get<float>()) : fail("a number");
+        if (const std::optional<float> read = number(j)) {
+            *static_cast<float*>(value) = *read;
+        } else {
+            fail("a number within a float's range");
+        }
         break;
     case ValueKind::String:
         j.is_string() ? void(*static_cast<std::string*>(value) = j.get<std::string>()) : fail("a string");
@@ -188,11 +198,12 @@ void ValueCodec::read(const ValueDesc& desc, void* value, const json& j, const s
         LayerMask mask;
         bool ok = j.is_array();
         for (const json& layer : ok ? j : json::array()) {
-            if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31) {
+            const std::optional<int> index = integer(layer, 0, 31);
+            if (!index) {
                 ok = false;
                 break;
             }
-            mask.bits |= 1u << layer.get<int>();
+            mask.bits |= 1u << *index;
         }
         ok ? void(*static_cast<LayerMask*>(value) = mask) : fail("a list of layers from 0 to 31");
         break;
@@ -271,6 +282,10 @@ void ValueCodec::readEvent(void* value, const json& j, const std::string& where)
             m_error(at + ": an action needs \"target\" and \"op\"");
             continue;
         }
+        if (a.contains("component") && !a["component"].is_string()) {
+            m_error(at + ".component: expected a component type name, got " + describe(a["component"]));
+            continue;
+        }
         for (const auto& [key, unused] : a.items()) {
             if (key != "target" && key != "component" && key != "op" && key != "arg") {
                 m_error(at + ": unknown key '" + key + "'");
@@ -332,10 +347,10 @@ void ValueCodec::readEvent(void* value, const json& j, const std::string& where)
                 action.arg = arg.get<bool>();
                 break;
             case ArgKind::Int:
-                action.arg = arg.get<int>();
+                action.arg = *integer(arg, kIntMin, kIntMax);
                 break;
             case ArgKind::Float:
-                action.arg = arg.get<float>();
+                action.arg = *number(arg);
                 break;
             case ArgKind::String:
                 action.arg = arg.get<std::string>();
@@ -372,6 +387,31 @@ void ValueCodec::readRecord(const ValueDesc& desc, void* value, const json& j,
         }
         read(*it->desc, it->access(value), fieldJson, where + "." + key);
     }
+}
+
+std::optional<int> ValueCodec::integer(const json& j, int least, int most) {
+    if (j.is_number_unsigned()) {
+        const auto n = j.get<std::uint64_t>();
+        return most >= 0 && n <= static_cast<std::uint64_t>(most) && static_cast<long long>(n) >= least
+                   ? std::optional<int>(static_cast<int>(n))
+                   : std::nullopt;
+    }
+    if (j.is_number_integer()) {
+        const auto n = j.get<std::int64_t>();
+        return n >= least && n <= most ? std::optional<int>(static_cast<int>(n)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<float> ValueCodec::number(const json& j) {
+    if (!j.is_number()) {
+        return std::nullopt;
+    }
+    const double n = j.get<double>();
+    if (!std::isfinite(n) || std::abs(n) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(n);
 }
 
 json ValueCodec::write(const ValueDesc& desc, const void* value) {

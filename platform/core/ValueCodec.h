@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace toad {
@@ -23,6 +24,13 @@ class ValueCodec {
     void read(const ValueDesc& desc, void* value, const nlohmann::json& json, const std::string& where) const;
     // The live value as dump JSON: references as paths of names, events as lists of actions.
     static nlohmann::json write(const ValueDesc& desc, const void* value);
+
+    // A JSON integer from `least` to `most`, whatever its size in the file; nothing for another
+    // JSON type or a number outside the range.
+    static std::optional<int> integer(const nlohmann::json& json, int least, int most);
+    // A JSON number a float holds; nothing for another JSON type or a number beyond a float's range
+    // (which would become an infinity).
+    static std::optional<float> number(const nlohmann::json& json);
 
   private:
     void readReference(const ValueDesc& desc, void* value, const nlohmann::json& json,

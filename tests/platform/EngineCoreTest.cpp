@@ -318,6 +318,55 @@ TEST_F(EngineCore, BrokenSceneDataIsRefusedNamingFileObjectAndField) {
     }
 }
 
+// An action on the recorder of object "x" with `rest` after its target.
+std::string pokeAction(const std::string& rest) {
+    return R"({"objects": [{"id": "x", "components": [{"type": "StepRecorder", "fields": {"onPoke":
+        [{"target": "@x", )" +
+           rest + "}]}}]}]}";
+}
+
+TEST_F(EngineCore, AValueOfTheWrongJsonTypeOrBeyondItsRangeIsANamedFaultOfTheFile) {
+    struct Case {
+        std::string json;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {pokeAction(R"("op": "Poke", "component": {})"),
+         "onPoke'[0].component: expected a component type name, got {}"},
+        {pokeAction(R"("op": "Poke", "component": 7)"),
+         "onPoke'[0].component: expected a component type name, got 7"},
+        {pokeAction(R"("op": "Poke", "component": null)"),
+         "onPoke'[0].component: expected a component type name, got null"},
+        {pokeAction(R"("op": "Poke", "component": ["StepRecorder"])"),
+         "[0].component: expected a component type name"},
+        {pokeAction(R"("op": 5, "component": "StepRecorder")"),
+         "onPoke'[0]: an action needs \"target\" and \"op\""},
+        {pokeAction(R"("op": "TakeInt", "component": "StepRecorder", "arg": 4294967296)"),
+         "TakeInt takes an int, got 4294967296"},
+        {pokeAction(R"("op": "TakeInt", "component": "StepRecorder", "arg": 18446744073709551615)"),
+         "TakeInt takes an int"},
+        {pokeAction(R"("op": "TakeFloat", "component": "StepRecorder", "arg": 1e300)"),
+         "TakeFloat takes a float"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "CoinCollector", "fields": {"id": 18446744073709551615}}]}]})",
+         "object 'x' field 'CoinCollector.id': expected a 32-bit integer, got 18446744073709551615"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Camera", "fields": {"size": 1e300}}]}]})",
+         "object 'x' field 'Camera.size': expected a number within a float's range"},
+        {R"({"objects": [{"id": "x", "layer": 4294967296}]})",
+         "object 'x'.layer: expected a layer from 0 to 31"},
+        {R"({"objects": [{"id": "x", "rotation": 1e300}]})", "object 'x'.rotation: expected degrees"},
+        {R"({"objects": [{"id": "x", "scale": -1e300}]})",
+         "object 'x'.scale: expected a number within a float's range"},
+        {R"({"objects": [{"id": "x", "position": [1e39, 0]}]})", "object 'x'.position: expected [x, y]"},
+        {R"({"physics": {"ignore": [[0, 4294967296]]}})", "physics.ignore: expected a list of layer pairs"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(t.engine().loadSceneFromText("Typed", c.json, &error)) << c.json;
+        EXPECT_NE(error.find("Typed.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
 // Scene data that would make the loader copy or descend for ever.
 std::string nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
     std::string text;
