@@ -200,7 +200,7 @@ void showNotices(Engine& engine, Renderer& renderer, const Controls& controls) {
     constexpr int kRussian = 1; // the stored "Language"
     const Settings& settings = engine.settings();
     renderer.setSaveNotice(
-        std::string(noticeFor(settings.saveTrouble(), settings.getInt("Language") == kRussian)));
+        std::string(noticeFor(engine.saveTrouble(), settings.getInt("Language") == kRussian)));
 }
 
 // The screenshot and the scene dump asked for; `renderer` is null only when no screenshot is.

@@ -56,7 +56,7 @@ TEST(BackgroundWrites, EveryReadSeesTheNewestWriteAndTheDiskEndsWithIt) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1) << "no temporaries";
 }
 
-TEST(BackgroundWrites, AFailedWriteIsReportedNamingTheFileAndTheOldFileStays) {
+TEST(BackgroundWrites, AFailedWriteIsReportedKeptForReadsAndLandsOnceItCan) {
     const testing::TempFolder temp;
     DataFolder folder(temp.path() / "gone");
     folder.startBackgroundWrites();
@@ -68,7 +68,15 @@ TEST(BackgroundWrites, AFailedWriteIsReportedNamingTheFileAndTheOldFileStays) {
     EXPECT_TRUE(
         captured.errors[0].starts_with((temp.path() / "gone" / "Da.save").string() + ": could not save"))
         << captured.errors[0];
-    EXPECT_FALSE(folder.fileExists("Da.save")) << "nothing claims a file that never reached the disk";
+    EXPECT_EQ(folder.saveTrouble(), SaveTrouble::Failing);
+    EXPECT_EQ(folder.readFile("Da.save", error), "list") << "the write is kept, and reads still see it";
+
+    folder.finishWrites(captured.log);
+    EXPECT_EQ(captured.errors.size(), 1u) << "the same failure again says nothing new";
+    std::filesystem::create_directory(temp.path() / "gone");
+    folder.finishWrites(captured.log);
+    EXPECT_EQ(contentsOf(temp.path() / "gone" / "Da.save"), "list");
+    EXPECT_EQ(folder.saveTrouble(), SaveTrouble::None);
 }
 
 // A child process saves versions of two files as fast as it can and tells the parent how many it
