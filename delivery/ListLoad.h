@@ -5,7 +5,7 @@
 namespace toad {
 
 enum class ListLoadStatus {
-    NoFile,  // no list saved under the name: the caller's defaults apply
+    NoFile,     // no list saved under the name: the caller's defaults apply
     Refused,    // the file's bytes do not decode, or it holds the other kind of list; logged
     Unreadable, // the file is there but cannot be read now (an I/O error, no permission); logged.
                 // It is not damaged: it stays where it is and nothing is written over it

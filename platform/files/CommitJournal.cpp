@@ -65,7 +65,8 @@ class Reader {
 
 // A journal names files of its own folder only.
 bool isPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+    return !name.empty() && name != "." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
 }
 
@@ -148,11 +149,12 @@ std::optional<Commit> CommitJournal::decode(std::string_view bytes) {
     }
     for (std::uint32_t i = 0; i < files; ++i) {
         std::string name, contents;
-        if (!in.takeText<std::uint32_t>(name) || !in.takeText<std::uint64_t>(contents) || !isPlainFileName(name)) {
+        if (!in.takeText<std::uint32_t>(name) || !in.takeText<std::uint64_t>(contents) ||
+            !isPlainFileName(name)) {
             return std::nullopt;
         }
-        commit.files.insert_or_assign(std::move(name),
-                                      FileWrite{std::make_shared<const std::string>(std::move(contents)), {}});
+        commit.files.insert_or_assign(
+            std::move(name), FileWrite{std::make_shared<const std::string>(std::move(contents)), {}});
     }
     std::uint32_t rows = 0;
     if (!in.take(rows)) {

@@ -169,7 +169,8 @@ std::optional<Commit> DataFolder::takeInterruptedCommit(const Log& log) const {
     }
     std::optional<Commit> commit = CommitJournal::decode(*bytes);
     if (!commit) {
-        log.warning("Dropped " + journal.string() + ": a save the game was stopped in the middle of writing; "
+        log.warning("Dropped " + journal.string() +
+                    ": a save the game was stopped in the middle of writing; "
                     "the saved game is as it was before it");
         if (!removeFileDurably(journal, error)) {
             log.error("Cannot remove " + journal.string() + ": " + error);
@@ -200,7 +201,8 @@ bool DataFolder::writeFile(std::string_view fileName, std::string bytes, std::st
                            std::string landedLine) const {
     if (m_writes) {
         m_gathered.files.insert_or_assign(
-            std::string(fileName), FileWrite{std::make_shared<const std::string>(std::move(bytes)), std::move(landedLine)});
+            std::string(fileName),
+            FileWrite{std::make_shared<const std::string>(std::move(bytes)), std::move(landedLine)});
         return true;
     }
     if (!writeFileAtomically(pathOf(fileName), bytes, error)) {
@@ -308,7 +310,8 @@ bool removeFileDurably(const std::filesystem::path& path, std::string& error) {
         error = "cannot remove " + path.string() + ": " + lastError();
         return false;
     }
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!syncFolder(folder)) {
         error = "cannot flush the folder " + folder.string() + ": " + lastError();
         return false;

@@ -22,7 +22,8 @@ SaveTrouble troubleOfErrno(int code) {
 
 } // namespace
 
-WriteQueue::WriteQueue(std::filesystem::path folder, RowStore* rows) : m_folder(std::move(folder)), m_rows(rows) {
+WriteQueue::WriteQueue(std::filesystem::path folder, RowStore* rows)
+    : m_folder(std::move(folder)), m_rows(rows) {
 #ifndef __EMSCRIPTEN__
     m_worker = std::thread([this] { work(); });
 #endif
@@ -76,9 +77,7 @@ void WriteQueue::finish() {
     const std::uint64_t start = m_attempts;
     m_retryNow = true;
     m_wake.notify_one();
-    m_settled.wait(lock, [&] {
-        return !m_busy && (m_waiting.empty() || m_lastFailedAttempt > start);
-    });
+    m_settled.wait(lock, [&] { return !m_busy && (m_waiting.empty() || m_lastFailedAttempt > start); });
 #endif
 }
 
@@ -142,7 +141,8 @@ void WriteQueue::attempt(std::unique_lock<std::mutex>& lock) {
             lines.push_back({LogLevel::Error, error + "; kept and tried again"});
         }
     }
-    m_lines.insert(m_lines.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    m_lines.insert(m_lines.end(), std::make_move_iterator(lines.begin()),
+                   std::make_move_iterator(lines.end()));
     m_settled.notify_all();
 }
 
@@ -197,12 +197,13 @@ bool WriteQueue::putFile(const std::string& name, const FileWrite& write, std::s
     return false;
 }
 
-bool WriteQueue::storeRows(const Commit& commit, bool durable, std::vector<LogLine>& lines, std::string& error,
-                           SaveTrouble& trouble) {
+bool WriteQueue::storeRows(const Commit& commit, bool durable, std::vector<LogLine>& lines,
+                           std::string& error, SaveTrouble& trouble) {
     if (m_rows == nullptr) {
         return true;
     }
-    if (!commit.rows.empty() && !FaultPoint::run([&] { return m_rows->storeRows(commit.rows, durable, lines); })) {
+    if (!commit.rows.empty() &&
+        !FaultPoint::run([&] { return m_rows->storeRows(commit.rows, durable, lines); })) {
         trouble = m_rows->trouble() != SaveTrouble::None ? m_rows->trouble() : SaveTrouble::Failing;
         error = "the settings could not be saved";
         return false;

@@ -399,10 +399,10 @@ std::optional<SettingsDatabase::Fault> SettingsDatabase::checkIntegrity() {
 }
 
 std::optional<SettingsDatabase::Fault> SettingsDatabase::prepareStatements() {
-    for (const auto& [sql, statement] : {std::pair{"BEGIN", &m_begin}, std::pair{"COMMIT", &m_commit},
-                                         std::pair{"ROLLBACK", &m_rollback}, std::pair{kUpsert, &m_upsert},
-                                         std::pair{"PRAGMA synchronous=FULL", &m_syncFull},
-                                         std::pair{"PRAGMA synchronous=NORMAL", &m_syncNormal}}) {
+    for (const auto& [sql, statement] :
+         {std::pair{"BEGIN", &m_begin}, std::pair{"COMMIT", &m_commit}, std::pair{"ROLLBACK", &m_rollback},
+          std::pair{kUpsert, &m_upsert}, std::pair{"PRAGMA synchronous=FULL", &m_syncFull},
+          std::pair{"PRAGMA synchronous=NORMAL", &m_syncNormal}}) {
         if (const int code = prepare(sql, *statement); code != SQLITE_OK) {
             return faultOf(code);
         }
@@ -548,8 +548,8 @@ void SettingsDatabase::reportWriteFailure(int code, std::vector<LogLine>& lines)
     const SaveTrouble trouble = troubleOf(code);
     if (trouble != m_trouble) {
         m_trouble = trouble;
-        lines.push_back({LogLevel::Error, "Settings: cannot save to " + m_path.string() + " (" + m_writeError +
-                                              "); the changes are kept and tried again"});
+        lines.push_back({LogLevel::Error, "Settings: cannot save to " + m_path.string() + " (" +
+                                              m_writeError + "); the changes are kept and tried again"});
     }
 }
 
