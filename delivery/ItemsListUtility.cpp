@@ -29,12 +29,11 @@ std::optional<std::string> nameFault(std::string_view name) {
 
 bool saveBytes(const DataFolder& folder, const Log& log, std::string bytes, std::string_view name) {
     std::string error;
-    // "saved" is said once the bytes are on disk, which in the game is on the writer's thread later.
-    if (!folder.writeFile(fileNameOf(name), std::move(bytes), error, &log,
-                          "List saved! (" + shownPath(folder, name) + ")")) {
+    if (!folder.writeFile(fileNameOf(name), std::move(bytes), error)) {
         log.error(shownPath(folder, name) + ": could not save list: " + error);
         return false;
     }
+    log.info("List saved! (" + shownPath(folder, name) + ")");
     return true;
 }
 
@@ -47,11 +46,10 @@ bool saveTyped(const DataFolder& folder, const Log& log, const List& list, std::
     return saveBytes(folder, log, ListFileEncoder::encode(list), name);
 }
 
-template <class List>
-ListLoad<List> refused(const Log& log, std::string error, ListLoadStatus status = ListLoadStatus::Refused) {
+template <class List> ListLoad<List> refused(const Log& log, std::string error) {
     log.error(error);
     ListLoad<List> load;
-    load.status = status;
+    load.status = ListLoadStatus::Refused;
     load.error = std::move(error);
     return load;
 }
@@ -137,8 +135,7 @@ ListLoad<AnyList> ItemsListUtility::loadObj(const DataFolder& folder, const Log&
     std::string readError;
     const std::optional<std::string> bytes = folder.readFile(fileNameOf(name), readError);
     if (!bytes) {
-        return refused<AnyList>(log, shownPath(folder, name) + ": could not read list: " + readError,
-                                ListLoadStatus::Unreadable);
+        return refused<AnyList>(log, shownPath(folder, name) + ": could not read list: " + readError);
     }
     std::variant<AnyList, ListFault> decoded = ListFileDecoder::decode(*bytes);
     if (const auto* fault = std::get_if<ListFault>(&decoded)) {

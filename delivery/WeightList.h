@@ -64,8 +64,6 @@ class WeightList : public Component {
     std::int64_t cargoWeight() const;
     // Where deliveries are due, and whose items the second list shows.
     std::string currentCity() const;
-    // Both lists were read, so a move can save them.
-    bool savable() const { return m_firstSavable && m_secondSavable; }
 
     void onCreate() override;
     void onStart() override;
@@ -74,9 +72,7 @@ class WeightList : public Component {
   private:
     struct Loaded {
         std::vector<Item> items;
-        // false: the file cannot be read now, or a damaged one could not be moved aside: it is
-        // never written, and no move is made
-        bool savable = true;
+        bool savable = true; // false: a damaged file could not be moved aside, so it is never written
     };
     Loaded loadRows(const std::string& name, bool createWhenMissing);
     void fill(std::vector<ObjectRef>& rows, bool first, const std::vector<Item>& items);

@@ -21,11 +21,14 @@ template <class N> bool parseNumber(const std::string& text, N& out) {
 const char* CommandLine::usage() {
     return "usage: toad [--headless --frames N] [--dt SECONDS] [--scene NAME] [--data-dir DIR] [--seed N]\n"
            "            [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json] [--dev]\n"
-           "            [--verbose]\n"
+           "            [--verbose] [--record FILE] [--replay FILE]\n"
            "       toad --version | --help\n"
            "  --dev      the developer's controls (the coin button) and a toad that takes no hits\n"
            "  --verbose  every line of the log on the terminal, not only warnings and errors (all of\n"
-           "             them always go to toad.log in the data folder)";
+           "             them always go to toad.log in the data folder)\n"
+           "  --record   each run's replay written to FILE too (for a bug report)\n"
+           "  --replay   plays a replay in a window; with --headless, prints its score, distance, coins\n"
+           "             and where the toad ended";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -86,7 +89,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--input" || flag == "--screenshot" ||
-                   flag == "--dump-scene") {
+                   flag == "--dump-scene" || flag == "--record" || flag == "--replay") {
             if (!value(v)) {
                 return std::nullopt;
             }
@@ -97,14 +100,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             (flag == "--data-dir"     ? c.dataDir
              : flag == "--input"      ? c.input
              : flag == "--screenshot" ? c.screenshot
+             : flag == "--record"     ? c.record
+             : flag == "--replay"     ? c.replay
                                       : c.dumpScene) = v;
         } else {
             error = "unknown flag '" + printable(flag) + "'";
             return std::nullopt;
         }
     }
-    if (c.headless && !c.frames) {
-        error = "--headless needs --frames N";
+    if (c.headless && !c.frames && c.replay.empty()) {
+        error = "--headless needs --frames N (or --replay FILE)";
         return std::nullopt;
     }
     // A window without a frame count runs until it is closed and keeps no picture or dump.

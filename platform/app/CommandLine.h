@@ -11,6 +11,7 @@ namespace toad {
 // The flags of the `toad` executable:
 //   toad [--headless --frames N] [--dt S] [--scene NAME] [--data-dir DIR] [--seed N]
 //        [--input FILE] [--screenshot FILE.png] [--dump-scene FILE.json] [--dev] [--verbose]
+//        [--record FILE] [--replay FILE]
 //   toad --version | --help
 struct CommandLine {
     bool headless = false;
@@ -25,8 +26,10 @@ struct CommandLine {
     std::filesystem::path input;
     std::filesystem::path screenshot;
     std::filesystem::path dumpScene;
-    bool developer = false; // the developer's controls and a toad that takes no hits
-    bool verbose = false;   // information lines on the terminal too
+    std::filesystem::path record; // each run's replay written here too
+    std::filesystem::path replay; // a replay to play
+    bool developer = false;       // the developer's controls and a toad that takes no hits
+    bool verbose = false;         // information lines on the terminal too
     bool help = false;
     bool version = false;
 

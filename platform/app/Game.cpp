@@ -1,9 +1,12 @@
 #include "platform/app/Game.h"
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/ControlPress.h"
 #include "platform/app/FocusPause.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/PlayerControls.h"
+#include "platform/app/ReplayPlayer.h"
+#include "platform/app/ReplayWatch.h"
 #include "platform/audio/Audio.h"
 #include "platform/browser/BrowserLoop.h"
 #include "platform/core/Engine.h"
@@ -14,6 +17,9 @@
 #include "platform/input/GamePads.h"
 #include "platform/log/Printable.h"
 #include "platform/render/Renderer.h"
+#include "platform/replay/Fingerprint.h"
+#include "platform/replay/Replay.h"
+#include "platform/replay/ReplayStore.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerInput.h"
@@ -21,6 +27,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -55,30 +62,6 @@ int fail(const std::string& message, bool showUsage = false) {
     return 2;
 }
 
-// Presses or releases a button, or a bar (a scrollbar) where its handle shows the event's place
-// from 0 to 1. False when
-// the object is neither.
-bool pressControl(Object& target, const InputEvent& e) {
-    if (Button* button = target.getComponent<Button>()) {
-        if (e.kind == InputEvent::Kind::Press) {
-            button->press();
-        } else {
-            button->release();
-        }
-        return true;
-    }
-    Scrollbar* bar = target.getComponent<Scrollbar>();
-    if (bar == nullptr) {
-        return false;
-    }
-    if (e.kind == InputEvent::Kind::Press) {
-        bar->beginDrag(bar->pointFor(e.at));
-    } else {
-        bar->endDrag();
-    }
-    return true;
-}
-
 // The game stops or goes on as the pause says: sound with it; keys and pointers held when the
 // window went away are let go.
 void followPause(Engine& engine, const FocusPause& pause, bool wasRunning) {
@@ -98,6 +81,7 @@ struct Controls {
     std::unique_ptr<GamePads> pads; // null when no controller can be read
     PlayerControls player;
     FocusPause pause;
+    std::optional<float> scriptedStep; // an input file's own time step, once it gives one
 
     // A controller that went away pauses the game.
     void followPads(Engine& engine) {
@@ -141,6 +125,12 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
         case InputEvent::Kind::KeyUp:
             engine.input().keyUp(e.key);
             break;
+        case InputEvent::Kind::Swallow:
+            engine.input().swallow(e.key);
+            break;
+        case InputEvent::Kind::Step:
+            controls.scriptedStep = e.step;
+            break;
         case InputEvent::Kind::PadDown:
         case InputEvent::Kind::PadUp:
             if (controls.pads) {
@@ -156,17 +146,14 @@ void applyScriptedEvents(Engine& engine, const InputScript& script, long long fr
             }
             break;
         case InputEvent::Kind::Press:
-        case InputEvent::Kind::Release: {
-            if (e.kind == InputEvent::Kind::Press && pause.pressed()) {
-                break;
-            }
-            Object* target = engine.scene().findByName(e.target);
-            if (target == nullptr || !target->activeInHierarchy() || !pressControl(*target, e)) {
-                engine.log().warning("input file, frame " + std::to_string(frame) +
-                                     ": no active control named '" + printable(e.target) + "'");
+            if (!pause.pressed()) {
+                applyInputEvent(engine, e, "input file, frame " + std::to_string(frame));
             }
             break;
-        }
+        case InputEvent::Kind::Release:
+        case InputEvent::Kind::Cancel:
+            applyInputEvent(engine, e, "input file, frame " + std::to_string(frame));
+            break;
         }
         followPause(engine, pause, wasRunning);
     }
@@ -200,7 +187,7 @@ void showNotices(Engine& engine, Renderer& renderer, const Controls& controls) {
     constexpr int kRussian = 1; // the stored "Language"
     const Settings& settings = engine.settings();
     renderer.setSaveNotice(
-        std::string(noticeFor(engine.saveTrouble(), settings.getInt("Language") == kRussian)));
+        std::string(noticeFor(settings.saveTrouble(), settings.getInt("Language") == kRussian)));
 }
 
 // The screenshot and the scene dump asked for; `renderer` is null only when no screenshot is.
@@ -219,6 +206,29 @@ bool writeOutputs(Engine& engine, Renderer* renderer, const CommandLine& c) {
         }
     }
     return ok;
+}
+
+// Headless, a recording the game asks to watch plays to its end between two frames; nothing of
+// it reaches the game.
+void watchAtOnce(Engine& engine) {
+    std::optional<Replay> replay = engine.takeWatchRequest();
+    if (!replay) {
+        return;
+    }
+    if (const auto why =
+            ReplayPlayer::whyNotPlayable(*replay, engine.gameVersion(), engine.contentFingerprint())) {
+        engine.log().warning("Replay: cannot be played: " + *why);
+        return;
+    }
+    ReplayPlayer player(std::move(*replay), engine.files(), engine.scenesDir(), engine.gameVersion());
+    std::string error;
+    if (!player.start(error)) {
+        engine.log().warning("Replay: " + error);
+        return;
+    }
+    while (player.step()) {
+    }
+    engine.log().info("Replay watched: " + std::to_string(player.frames()) + " frames");
 }
 
 int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script) {
@@ -244,8 +254,9 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
         applyScriptedEvents(engine, script, frame, controls);
         controls.beforeFrame(engine);
         if (controls.pause.running()) {
-            engine.frame(c.dt);
+            engine.frame(controls.scriptedStep.value_or(c.dt));
             controls.pause.frameStepped();
+            watchAtOnce(engine);
         }
     }
     if (renderer) {
@@ -277,6 +288,7 @@ class WindowLoop {
 
     // Runs the frames until the window closes; returns the exit code.
     int run() {
+        startWatching(); // --replay: the recording first, then the game
         m_last = SDL_GetPerformanceCounter();
         while (step()) {
             if (!m_controls.pause.running()) {
@@ -314,12 +326,16 @@ class WindowLoop {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float real = static_cast<float>(static_cast<double>(now - m_last) / m_frequency);
         m_last = now;
+        if (m_watch.active()) {
+            return watchStep();
+        }
         applyScriptedEvents(m_engine, m_script, m_frame, m_controls);
         m_controls.beforeFrame(m_engine);
         releaseHeldPointers();
         if (m_controls.pause.running()) {
-            m_engine.frame(m_options.fixedStep ? m_options.dt : real);
+            m_engine.frame(frameStep(real));
             m_controls.pause.frameStepped();
+            startWatching();
         }
         showNotices(m_engine, m_renderer, m_controls);
         m_renderer.draw(m_engine.scene());
@@ -329,6 +345,43 @@ class WindowLoop {
         }
         m_renderer.present();
         return true;
+    }
+
+    // A frame of a recording being watched, drawn in place of the game, which waits.
+    bool watchStep() {
+        if (m_controls.pause.running()) {
+            m_watch.frame();
+        }
+        showNotices(m_engine, m_renderer, m_controls);
+        m_renderer.setFocusRing(std::nullopt);
+        m_renderer.setOverlay(m_watch.bar());
+        m_renderer.draw(m_watch.scene());
+        m_renderer.setOverlay({});
+        m_renderer.present();
+        return true;
+    }
+
+    void startWatching() {
+        std::optional<Replay> replay = m_engine.takeWatchRequest();
+        std::string error;
+        if (replay && !m_watch.begin(std::move(*replay), m_engine, error)) {
+            m_engine.log().warning("Replay: " + error);
+        }
+    }
+
+    // An input file's steps, else --dt, else the real time the frame took, cut to the unit a
+    // recording keeps (the part cut off counts towards the next frame, so no time is lost).
+    float frameStep(float real) {
+        if (m_controls.scriptedStep) {
+            return *m_controls.scriptedStep;
+        }
+        if (m_options.fixedStep) {
+            return m_options.dt;
+        }
+        m_unsteppedTime = std::min(m_unsteppedTime + real, static_cast<double>(Time::kMaxFrame));
+        const float step = quantizedStep(m_unsteppedTime);
+        m_unsteppedTime -= step;
+        return step;
     }
 
     int finish() {
@@ -385,6 +438,10 @@ class WindowLoop {
             case SDL_KEYDOWN:
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
                     toggleFullscreen();
+                } else if (m_watch.active()) {
+                    if (!e.key.repeat && !spentOnPause()) {
+                        m_watch.key(e.key.keysym.scancode);
+                    }
                 } else if (!e.key.repeat && !spentOnPause()) {
                     m_engine.input().keyDown(e.key.keysym.scancode);
                 }
@@ -393,8 +450,12 @@ class WindowLoop {
                 m_engine.input().keyUp(e.key.keysym.scancode);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-                    !spentOnPause()) {
+                if (m_watch.active() && e.button.button == SDL_BUTTON_LEFT) {
+                    if (!spentOnPause()) {
+                        m_watch.click(m_renderer.windowToCanvas({float(e.button.x), float(e.button.y)}));
+                    }
+                } else if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                           !spentOnPause()) {
                     m_controls.player.pointerUsed();
                     m_pointers.pointerDown(m_engine.scene(), kMousePointer,
                                            m_renderer.windowToCanvas({float(e.button.x), float(e.button.y)}));
@@ -423,6 +484,10 @@ class WindowLoop {
                 break;
             case SDL_FINGERDOWN:
                 if (spentOnPause()) {
+                    break;
+                }
+                if (m_watch.active()) {
+                    m_watch.click(m_renderer.touchToCanvas({e.tfinger.x, e.tfinger.y}));
                     break;
                 }
                 m_controls.player.pointerUsed();
@@ -488,10 +553,12 @@ class WindowLoop {
     const CommandLine m_options;
     const InputScript m_script;
     PointerInput m_pointers;
+    ReplayWatch m_watch;
     Controls m_controls;
     bool m_wasRunning = true;
     const double m_frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 m_last = 0;
+    double m_unsteppedTime = 0;
     long long m_frame = 0;
     bool m_quit = false;
 };
@@ -559,6 +626,68 @@ void startLog(Log& log, const std::filesystem::path& dataDir, const CommandLine&
 #endif
 }
 
+// A recording given with --replay, read and checked against this game.
+std::optional<Replay> loadReplay(const std::filesystem::path& file, std::string& error) {
+    const auto text = readWholeFile(file, error);
+    if (!text) {
+        error = file.string() + ": cannot read the replay: " + error;
+        return std::nullopt;
+    }
+    std::optional<Replay> replay = Replay::parse(*text, file.string(), error);
+    if (!replay) {
+        return std::nullopt;
+    }
+    const GameFiles& files = GameFiles::besideExecutable();
+    if (const auto why =
+            ReplayPlayer::whyNotPlayable(*replay, TOAD_VERSION, fingerprintOfFolder(files.scenes()))) {
+        error = file.string() + ": " + *why;
+        return std::nullopt;
+    }
+    return replay;
+}
+
+// `toad --headless --replay FILE`: plays the recording to its end and prints how its run ended.
+int replayHeadless(const CommandLine& c) {
+    std::string error;
+    std::optional<Replay> replay = loadReplay(c.replay, error);
+    if (!replay) {
+        return fail(error);
+    }
+    const std::optional<ReplayResult> recorded = replay->result;
+    const GameFiles& files = GameFiles::besideExecutable();
+    ReplayPlayer player(std::move(*replay), files, files.scenes(), TOAD_VERSION);
+    if (!player.start(error)) {
+        return fail(c.replay.string() + ": " + error);
+    }
+    while (player.step()) {
+    }
+    const std::optional<ReplayResult>& played = player.result();
+    if (!played) {
+        return fail(c.replay.string() + ": the replay played to its end without its run ending");
+    }
+    std::printf("score %lld\ndistance %lld\ncoins %lld\ntoad %.9g %.9g\n", played->score, played->distance,
+                played->coins, static_cast<double>(played->x), static_cast<double>(played->y));
+    if (recorded && *recorded != *played) {
+        report(c.replay.string() + ": the run played out otherwise than it was recorded (score " +
+               std::to_string(recorded->score) + ", distance " + std::to_string(recorded->distance) +
+               ", coins " + std::to_string(recorded->coins) + "): this game no longer plays it the same");
+        return 1;
+    }
+    return 0;
+}
+
+// Every run the game reports ended is kept in the data folder (the last, and each route's best),
+// and with --record in the file given too.
+Engine::SessionEndListener sessionKeeper(Engine& engine, std::filesystem::path record) {
+    return [&engine, record = std::move(record)](const Replay& session, const Engine::SessionEnd& end) {
+        ReplayStore::keep(engine.dataFolder(), engine.log(), session, end.route);
+        std::string error;
+        if (!record.empty() && !writeFileAtomically(record, session.write(), error)) {
+            engine.log().error("--record " + record.string() + ": cannot write the replay: " + error);
+        }
+    };
+}
+
 } // namespace
 
 int runGame(const std::vector<std::string>& args) {
@@ -574,6 +703,16 @@ int runGame(const std::vector<std::string>& args) {
     if (options->version) {
         std::printf("Toad of the Dunes %s\n", TOAD_VERSION);
         return 0;
+    }
+    if (options->headless && !options->replay.empty()) {
+        return replayHeadless(*options);
+    }
+    std::optional<Replay> watched;
+    if (!options->replay.empty()) {
+        watched = loadReplay(options->replay, error);
+        if (!watched) {
+            return fail(error);
+        }
     }
     InputScript script;
     if (!options->input.empty()) {
@@ -602,6 +741,7 @@ int runGame(const std::vector<std::string>& args) {
         engineOptions.dataFolderLock = std::move(lock);
         engineOptions.seed = options->seed;
         engineOptions.developer = options->developer;
+        engineOptions.gameVersion = TOAD_VERSION;
         engineOptions.webLinks = options->headless ? WebLinks::Mode::LogOnly : WebLinks::Mode::Open;
         // Headless runs play no sound. A window's device opens on a worker while the first scene
         // loads and the window comes up; what the scene starts meanwhile (its music) waits for it.
@@ -617,6 +757,10 @@ int runGame(const std::vector<std::string>& args) {
         }
         if (!engine->loadScene(options->scene, &error)) {
             return fail("the scene '" + options->scene + "' is broken:\n" + error);
+        }
+        engine->setSessionEndListener(sessionKeeper(*engine, options->record));
+        if (watched) {
+            engine->requestWatch(std::move(*watched));
         }
         code = options->headless ? runHeadless(*engine, *options, script)
                                  : runWindow(std::move(engine), *options, script);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 namespace toad {
@@ -65,8 +66,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         // A control's name may hold spaces ("Load:Cactus water#0"): it is the rest of the line,
         // less a closing number, which is where across the control a press lands. So may a
         // key's ("Left Shift").
-        const bool namesControl = verb == "press" || verb == "release" || verb == "tap";
-        if (namesControl || verb == "down" || verb == "up") {
+        const bool namesControl = verb == "press" || verb == "release" || verb == "tap" || verb == "cancel";
+        const bool namesKey = verb == "down" || verb == "up" || verb == "swallow";
+        if (namesControl || namesKey) {
             std::getline(words >> std::ws, subject);
             subject.erase(subject.find_last_not_of(" \t") + 1);
             if (namesControl) {
@@ -112,18 +114,35 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             InputEvent e = event(frame, verb == "down" ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp);
             e.pad = *button;
             script.m_events.push_back(e);
-        } else if (verb == "down" || verb == "up") {
+        } else if (namesKey) {
             const int key = Input::keyFromName(subject);
             if (key < 0) {
                 error = where + "unknown key '" + printable(subject) + "'";
                 return std::nullopt;
             }
-            InputEvent e = event(frame, verb == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+            InputEvent e = event(frame, verb == "down" ? InputEvent::Kind::KeyDown
+                                        : verb == "up" ? InputEvent::Kind::KeyUp
+                                                       : InputEvent::Kind::Swallow);
             e.key = key;
             script.m_events.push_back(e);
-        } else if (verb == "press" || verb == "release") {
-            script.m_events.push_back(control(
-                frame, verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release, subject, at));
+        } else if (verb == "press" || verb == "release" || verb == "cancel") {
+            const InputEvent::Kind kind = verb == "press"     ? InputEvent::Kind::Press
+                                          : verb == "release" ? InputEvent::Kind::Release
+                                                              : InputEvent::Kind::Cancel;
+            script.m_events.push_back(control(frame, kind, subject, at));
+        } else if (verb == "step") {
+            float seconds = 0;
+            const auto [stepEnd, stepError] =
+                std::from_chars(subject.data(), subject.data() + subject.size(), seconds);
+            if (stepError != std::errc() || stepEnd != subject.data() + subject.size() ||
+                !(seconds >= 0 && seconds <= 0.1f)) {
+                error = where + "a step must be a number of seconds from 0 to 0.1, not '" +
+                        printable(subject) + "'";
+                return std::nullopt;
+            }
+            InputEvent e = event(frame, InputEvent::Kind::Step);
+            e.step = seconds;
+            script.m_events.push_back(e);
         } else if (verb == "tap") {
             script.m_events.push_back(control(frame, InputEvent::Kind::Press, subject, at));
             script.m_events.push_back(control(frame + 1, InputEvent::Kind::Release, subject, 0.5f));
@@ -134,8 +153,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             error = where + "the window goes 'away' or comes 'back', not '" + printable(subject) + "'";
             return std::nullopt;
         } else {
-            error =
-                where + "unknown event '" + printable(verb) + "' (down, up, press, release, tap or window)";
+            error = where + "unknown event '" + printable(verb) +
+                    "' (down, up, press, release, cancel, tap, swallow, window or step)";
             return std::nullopt;
         }
     }
@@ -151,6 +170,38 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file, 
         return std::nullopt;
     }
     return parse(*text, file.string(), error);
+}
+
+std::string InputScript::line(const InputEvent& e) {
+    const std::string frame = std::to_string(e.frame) + " ";
+    char number[32];
+    switch (e.kind) {
+    case InputEvent::Kind::KeyDown:
+        return frame + "down " + Input::keyName(e.key);
+    case InputEvent::Kind::KeyUp:
+        return frame + "up " + Input::keyName(e.key);
+    case InputEvent::Kind::Swallow:
+        return frame + "swallow " + Input::keyName(e.key);
+    case InputEvent::Kind::PadDown:
+        return frame + "down " + std::string(kPadPrefix) + Input::padButtonName(e.pad);
+    case InputEvent::Kind::PadUp:
+        return frame + "up " + std::string(kPadPrefix) + Input::padButtonName(e.pad);
+    case InputEvent::Kind::Press:
+        std::snprintf(number, sizeof number, " %.9g", static_cast<double>(e.at));
+        return frame + "press " + e.target + number;
+    case InputEvent::Kind::Release:
+        return frame + "release " + e.target;
+    case InputEvent::Kind::Cancel:
+        return frame + "cancel " + e.target;
+    case InputEvent::Kind::WindowAway:
+        return frame + "window away";
+    case InputEvent::Kind::WindowBack:
+        return frame + "window back";
+    case InputEvent::Kind::Step:
+        std::snprintf(number, sizeof number, "%.9g", static_cast<double>(e.step));
+        return frame + "step " + number;
+    }
+    return frame;
 }
 
 bool InputScript::usesPad() const {

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/replay/Fingerprint.h"
 #include "platform/settings/Settings.h"
 
 #include <algorithm>
@@ -32,17 +33,16 @@ Engine::Engine(EngineOptions options)
     : m_dataFolderLock(std::move(options.dataFolderLock)), m_dataFolder(chooseDataDir(options.dataDir)),
       m_files(options.gameDir.empty() ? GameFiles::besideExecutable() : GameFiles(options.gameDir)),
       m_scenesDir(options.scenesDir.empty() ? m_files.scenes() : options.scenesDir),
-      m_random(chooseSeed(options.seed)), m_developer(options.developer),
-      m_webLinks(m_log, options.webLinks) {
+      m_random(chooseSeed(options.seed)), m_developer(options.developer), m_webLinks(m_log, options.webLinks),
+      m_gameVersion(std::move(options.gameVersion)) {
+    m_input.setObserver([this](const InputChange& change) {
+        if (!m_insideFrame) {
+            m_recorder.input(change);
+        }
+    });
     m_dataFolder.removeStrayTemporaries(m_log);
+    m_dataFolder.startBackgroundWrites();
     m_settings = std::make_unique<Settings>(m_dataFolder.pathOf("settings.db"), m_log);
-    // A save the last session was stopped in lands first, whole; meanwhile it is what reads see.
-    std::optional<Commit> interrupted = m_dataFolder.takeInterruptedCommit(m_log);
-    if (interrupted) {
-        m_settings->adopt(interrupted->rows);
-    }
-    m_dataFolder.startBackgroundWrites(&m_settings->store(), std::move(interrupted));
-    m_settings->commitThrough(m_dataFolder);
     m_audio = std::make_unique<Audio>(m_log, m_files.sounds(), options.openAudioDevice);
     m_clock = options.clock ? std::move(options.clock) : std::make_unique<SystemClock>();
     m_analytics = options.analytics
@@ -53,9 +53,6 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     m_scene.reset();
     flush();
-    // The writer goes before the settings database it writes to.
-    m_dataFolder.stopBackgroundWrites();
-    m_settings->stopCommitting();
     m_analytics->waitIdle();
 }
 
@@ -66,11 +63,6 @@ void Engine::setClock(std::unique_ptr<Clock> clock) {
 void Engine::flush() {
     m_settings->flush();
     m_dataFolder.finishWrites(m_log);
-}
-
-SaveTrouble Engine::saveTrouble() const {
-    const SaveTrouble settings = m_settings->saveTrouble();
-    return settings != SaveTrouble::None ? settings : m_dataFolder.saveTrouble();
 }
 
 std::filesystem::path Engine::scenePath(std::string_view name) const {
@@ -129,15 +121,61 @@ bool Engine::replaceScene(std::string_view name, std::string_view json, const st
         m_scene.reset();
     }
     m_scene = std::move(next);
+    m_lastSessionEnded.reset();
     m_time.sinceLoad = 0;
     m_time.frameSinceLoad = 0;
     m_physicsDebt = 0;
+    beginRecording(name);
+    m_insideFrame = true; // what the creation steps do is the scene's own doing, not input
     m_scene->createAll();
-    // What the new scene's set-up saved (the world's first creation among it) goes on in the
-    // background as one commit; the write-ahead log is cut after it, on the writer's thread.
+    m_insideFrame = false;
+    // A kept object (the music player) comes into a scene without the creation step that a fresh
+    // scene gives its own copy, which may draw a number: a replay, which has no kept objects,
+    // puts the generator where the recorded scene's creation left it.
+    if (m_nextSession) {
+        m_random.restore(std::exchange(m_nextSession, std::nullopt)->second);
+    }
+    m_recorder.created(m_random.state());
+    // What the new scene's set-up saved goes on in the background; the write-ahead log is cut
+    // here, where a pause is not felt.
     m_settings->flush();
     m_settings->checkpoint();
     return true;
+}
+
+// What a replay needs to start the scene the same way goes into the recording: the random
+// generator's state and the stored values as they are now.
+void Engine::beginRecording(std::string_view name) {
+    if (m_nextSession) {
+        m_random.restore(m_nextSession->first);
+    }
+    std::vector<RecordedSetting> stored;
+    for (const Settings::Stored& s : m_settings->all()) {
+        stored.push_back(recordedSetting(s.key, s.value));
+    }
+    m_recorder.begin(std::string(name), m_random.state(), m_clock->now().toTicks(), std::move(stored));
+}
+
+void Engine::endSession(const SessionEnd& end) {
+    Replay session = m_recorder.take(end.label, end.ride, end.result);
+    if (m_insideFrame && m_recorder.enabled()) {
+        session.steps.push_back(m_frameStep); // the run ended in this frame: it is part of it
+    }
+    session.gameVersion = gameVersion();
+    session.contentFingerprint = contentFingerprint();
+    if (m_sessionEnd) {
+        m_sessionEnd(session, end);
+    }
+    if (m_recorder.enabled()) {
+        m_lastSessionEnded = std::move(session);
+    }
+}
+
+const std::string& Engine::contentFingerprint() {
+    if (m_contentFingerprint.empty()) {
+        m_contentFingerprint = fingerprintOfFolder(m_scenesDir);
+    }
+    return m_contentFingerprint;
 }
 
 void Engine::requestSceneLoad(std::string_view name) {
@@ -170,6 +208,8 @@ void Engine::frame(float realSeconds) {
     m_time.realSinceStart += m_time.unscaledDeltaTime;
     m_time.sinceLoad += m_time.deltaTime;
 
+    m_insideFrame = true;
+    m_frameStep = realSeconds;
     m_audio->update();
     m_scene->runPendingStarts();
     runPhysicsSteps();
@@ -179,6 +219,8 @@ void Engine::frame(float realSeconds) {
     m_scene->processRemovals();
     ++m_time.frame;
     ++m_time.frameSinceLoad;
+    m_recorder.frameStepped(realSeconds);
+    m_insideFrame = false;
     if (m_requestedScene) {
         const std::string name = *std::exchange(m_requestedScene, std::nullopt);
         std::string error;
@@ -186,10 +228,9 @@ void Engine::frame(float realSeconds) {
             m_log.error("Scene '" + name + "' could not be loaded; the current scene goes on: " + error);
         }
     }
-    // The frame's list files and settings go out in the background as one commit: a player's
-    // action runs within one frame, so it lands whole. Only a scene load or an exit waits for them.
+    // List files keep going out in the background: only a scene load or an exit waits for them.
     m_settings->flush();
-    m_dataFolder.reportWrites(m_log);
+    m_dataFolder.reportWriteFailures(m_log);
 }
 
 } // namespace toad

@@ -9,14 +9,17 @@
 #include "platform/files/GameFiles.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/web/WebLinks.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace toad {
@@ -36,6 +39,7 @@ struct EngineOptions {
     std::unique_ptr<AnalyticsClient> analytics; // null: the built-in file client
     bool openAudioDevice = true;                // false: audio().openInBackground() or no sound
     bool developer = false;                     // --dev: the developer's controls, a toad that takes no hits
+    std::string gameVersion = "dev";            // what recordings are marked with (the executable's version)
     // Only a game in a window opens web addresses; headless runs, tests and tools log them.
     WebLinks::Mode webLinks = WebLinks::Mode::LogOnly;
 };
@@ -92,17 +96,45 @@ class Engine {
     bool developerMode() const { return m_developer; }
     const WebLinks& webLinks() const { return m_webLinks; }
 
+    // The session of the current scene as it is being recorded (every scene load starts one; the
+    // game keeps those it wants), and whether input now comes from outside a frame.
+    ReplayRecorder& recorder() { return m_recorder; }
+    bool insideFrame() const { return m_insideFrame; }
+    // The next scene load plays with the random generator where a recorded one stood, before and
+    // after the scene's creation steps (a replay; a race on the same dunes).
+    void playNextSessionFrom(Random::State atLoad, Random::State afterCreation) {
+        m_nextSession = {atLoad, afterCreation};
+    }
+    // The game's account of a run that ended (a death, an arrival): the session so far goes to the
+    // listener, which keeps it (the game's last and best runs) or checks it (a replay played back).
+    // `route` names what the run's best is kept for.
+    struct SessionEnd {
+        std::string label, ride, route;
+        ReplayResult result;
+    };
+    using SessionEndListener = std::function<void(const Replay& session, const SessionEnd& end)>;
+    void setSessionEndListener(SessionEndListener listener) { m_sessionEnd = std::move(listener); }
+    void endSession(const SessionEnd& end);
+    // The session this scene last ended, as endSession kept it.
+    const std::optional<Replay>& lastSessionEnded() const { return m_lastSessionEnded; }
+    // The game asks to watch a recording; the loop that runs the engine plays it between two
+    // frames and comes back.
+    void requestWatch(Replay replay) { m_watchRequest = std::move(replay); }
+    std::optional<Replay> takeWatchRequest() { return std::exchange(m_watchRequest, std::nullopt); }
+    // What made this game's recordings: its version and a fingerprint of its scene files, which a
+    // recording must match to play back the same.
+    const std::string& gameVersion() const { return m_gameVersion; }
+    const std::string& contentFingerprint();
+
     // Writes everything that must survive (window hidden, scene load, exit): the stored settings, and
     // waits for the list files still being written in the background.
     void flush();
-    // Why progress cannot be saved at the moment (the settings' trouble first, then the list files'),
-    // for the notice the player sees.
-    SaveTrouble saveTrouble() const;
 
   private:
     bool replaceScene(std::string_view name, std::string_view json, const std::string& fileLabel,
                       std::string* error);
     void runPhysicsSteps();
+    void beginRecording(std::string_view name);
 
     std::optional<DataFolderLock> m_dataFolderLock; // first in, last out: held until all is written
     Log m_log;
@@ -122,6 +154,15 @@ class Engine {
     bool m_developer = false;
     bool m_quitRequested = false;
     WebLinks m_webLinks;
+    ReplayRecorder m_recorder;
+    bool m_insideFrame = false;
+    float m_frameStep = 0; // what frame() was given, while it runs
+    std::optional<std::pair<Random::State, Random::State>> m_nextSession;
+    SessionEndListener m_sessionEnd;
+    std::optional<Replay> m_lastSessionEnded;
+    std::optional<Replay> m_watchRequest;
+    std::string m_gameVersion;
+    std::string m_contentFingerprint;
 };
 
 } // namespace toad

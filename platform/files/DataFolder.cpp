@@ -1,7 +1,6 @@
 #include "platform/files/DataFolder.h"
 
-#include "platform/files/CommitJournal.h"
-#include "platform/files/FaultPoint.h"
+#include "platform/browser/BrowserStorage.h"
 #include "platform/files/WriteQueue.h"
 #include "platform/log/Log.h"
 
@@ -14,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace toad {
 
@@ -68,48 +66,6 @@ bool syncFolder(const std::filesystem::path& folder) {
     return handle.get() >= 0 && ::fsync(handle.get()) == 0;
 }
 
-// The whole of writeFileAtomically but its fault point.
-bool putFileInPlace(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    if (const std::optional<std::string> why = whyNotReplaceable(path)) {
-        error = "will not write over " + path.string() + ": " + *why;
-        return false;
-    }
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    temporary += kTemporarySuffix;
-    FileHandle file(::mkstemps(temporary.data(), static_cast<int>(kTemporarySuffix.size())));
-    if (file.get() < 0) {
-        error = "cannot create a temporary file in " + folder.string() + ": " + lastError();
-        return false;
-    }
-    const auto fail = [&](std::string_view step) {
-        const int fault = errno;
-        error = std::string(step) + ": " + lastError();
-        ::unlink(temporary.c_str());
-        errno = fault; // the caller tells a full disk from other faults
-        return false;
-    };
-    if (!writeAll(file.get(), bytes)) {
-        return fail("cannot write " + temporary);
-    }
-    if (::fsync(file.get()) != 0) {
-        return fail("cannot flush " + temporary);
-    }
-    if (!file.close()) {
-        return fail("cannot close " + temporary);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        return fail("cannot replace " + path.string());
-    }
-    if (!syncFolder(folder)) {
-        error = "the new file is in place, but flushing the folder " + folder.string() +
-                " failed: " + lastError();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 DataFolder::DataFolder(std::filesystem::path root) : m_root(std::move(root)) {
@@ -153,89 +109,23 @@ void DataFolder::removeStrayTemporaries(const Log& log) const {
     }
 }
 
-std::optional<Commit> DataFolder::takeInterruptedCommit(const Log& log) const {
-    const std::filesystem::path journal = pathOf(CommitJournal::kFileName);
-    std::error_code missing;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(journal, missing))) {
-        return std::nullopt;
-    }
-    std::string error;
-    const std::optional<std::string> bytes = readWholeFile(journal, error);
-    if (!bytes) {
-        // Not damage: it may read at the next start. This session goes on from the files as they are.
-        log.error("Cannot read the interrupted save " + journal.string() + " (" + error +
-                  "); it is left where it is");
-        return std::nullopt;
-    }
-    std::optional<Commit> commit = CommitJournal::decode(*bytes);
-    if (!commit) {
-        log.warning("Dropped " + journal.string() +
-                    ": a save the game was stopped in the middle of writing; "
-                    "the saved game is as it was before it");
-        if (!removeFileDurably(journal, error)) {
-            log.error("Cannot remove " + journal.string() + ": " + error);
-        }
-        return std::nullopt;
-    }
-    log.info("Finishing the save the game was stopped in: " + journal.string());
-    return commit;
-}
-
-void DataFolder::startBackgroundWrites(RowStore* rows, std::optional<Commit> first) {
+void DataFolder::startBackgroundWrites() {
     if (!m_writes) {
-        m_writes = std::make_unique<WriteQueue>(m_root, rows);
-    }
-    if (first) {
-        m_writes->submit(std::move(*first));
+        m_writes = std::make_unique<WriteQueue>();
     }
 }
 
-void DataFolder::stopBackgroundWrites() {
+bool DataFolder::writeFile(std::string_view fileName, std::string bytes, std::string& error) const {
     if (m_writes) {
-        m_writes->submit(std::exchange(m_gathered, {}));
-        m_writes.reset();
-    }
-}
-
-bool DataFolder::writeFile(std::string_view fileName, std::string bytes, std::string& error, const Log* log,
-                           std::string landedLine) const {
-    if (m_writes) {
-        m_gathered.files.insert_or_assign(
-            std::string(fileName),
-            FileWrite{std::make_shared<const std::string>(std::move(bytes)), std::move(landedLine)});
+        m_writes->write(pathOf(fileName), std::move(bytes));
         return true;
     }
-    if (!writeFileAtomically(pathOf(fileName), bytes, error)) {
-        return false;
-    }
-    if (log != nullptr && !landedLine.empty()) {
-        log->info(landedLine);
-    }
-    return true;
-}
-
-void DataFolder::commit(Rows rows) const {
-    if (m_writes) {
-        Commit commit = std::exchange(m_gathered, {});
-        commit.rows = std::move(rows);
-        m_writes->submit(std::move(commit));
-    }
-}
-
-void DataFolder::requestCheckpoint() const {
-    if (m_writes) {
-        Commit commit;
-        commit.checkpoint = true;
-        m_writes->submit(std::move(commit));
-    }
+    return writeFileAtomically(pathOf(fileName), bytes, error);
 }
 
 std::optional<std::string> DataFolder::readFile(std::string_view fileName, std::string& error) const {
-    if (const auto gathered = m_gathered.files.find(fileName); gathered != m_gathered.files.end()) {
-        return *gathered->second.bytes;
-    }
     if (m_writes) {
-        if (const std::shared_ptr<const std::string> queued = m_writes->pending(fileName)) {
+        if (const std::shared_ptr<const std::string> queued = m_writes->pending(pathOf(fileName))) {
             return *queued;
         }
     }
@@ -243,7 +133,7 @@ std::optional<std::string> DataFolder::readFile(std::string_view fileName, std::
 }
 
 bool DataFolder::fileExists(std::string_view fileName) const {
-    if (m_gathered.files.contains(fileName) || (m_writes && m_writes->pending(fileName))) {
+    if (m_writes && m_writes->pending(pathOf(fileName))) {
         return true;
     }
     std::error_code status;
@@ -252,22 +142,17 @@ bool DataFolder::fileExists(std::string_view fileName) const {
 
 void DataFolder::finishWrites(const Log& log) const {
     if (m_writes) {
-        commit();
         m_writes->finish();
-        reportWrites(log);
+        reportWriteFailures(log);
     }
 }
 
-void DataFolder::reportWrites(const Log& log) const {
+void DataFolder::reportWriteFailures(const Log& log) const {
     if (m_writes) {
-        for (const LogLine& line : m_writes->takeLines()) {
-            log.write(line.level, line.text);
+        for (const std::string& failure : m_writes->takeFailures()) {
+            log.error(failure);
         }
     }
-}
-
-SaveTrouble DataFolder::saveTrouble() const {
-    return m_writes ? m_writes->trouble() : SaveTrouble::None;
 }
 
 std::optional<std::string> whyNotReplaceable(const std::filesystem::path& path) {
@@ -302,20 +187,42 @@ std::optional<std::string> whyNotReplaceable(const std::filesystem::path& path) 
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    return FaultPoint::run([&] { return putFileInPlace(path, bytes, error); });
-}
-
-bool removeFileDurably(const std::filesystem::path& path, std::string& error) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        error = "cannot remove " + path.string() + ": " + lastError();
+    if (const std::optional<std::string> why = whyNotReplaceable(path)) {
+        error = "will not write over " + path.string() + ": " + *why;
         return false;
     }
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (!syncFolder(folder)) {
-        error = "cannot flush the folder " + folder.string() + ": " + lastError();
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    temporary += kTemporarySuffix;
+    FileHandle file(::mkstemps(temporary.data(), static_cast<int>(kTemporarySuffix.size())));
+    if (file.get() < 0) {
+        error = "cannot create a temporary file in " + folder.string() + ": " + lastError();
         return false;
     }
+    const auto fail = [&](std::string_view step) {
+        error = std::string(step) + ": " + lastError();
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    if (!writeAll(file.get(), bytes)) {
+        return fail("cannot write " + temporary);
+    }
+    if (::fsync(file.get()) != 0) {
+        return fail("cannot flush " + temporary);
+    }
+    if (!file.close()) {
+        return fail("cannot close " + temporary);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        return fail("cannot replace " + path.string());
+    }
+    if (!syncFolder(folder)) {
+        error = "the new file is in place, but flushing the folder " + folder.string() +
+                " failed: " + lastError();
+        return false;
+    }
+    saveDataFolderToBrowserStorage();
     return true;
 }
 

@@ -12,14 +12,28 @@ Key Input::keyFromName(std::string_view name) {
     return code == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<Key>(code);
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, PadButton> kPadNames[] = {
+    {"a", PadButton::South},       {"b", PadButton::East},      {"x", PadButton::West},
+    {"y", PadButton::North},       {"back", PadButton::Back},   {"start", PadButton::Start},
+    {"dpup", PadButton::Up},       {"dpdown", PadButton::Down}, {"dpleft", PadButton::Left},
+    {"dpright", PadButton::Right},
+};
+
+} // namespace
+
+std::string Input::padButtonName(PadButton button) {
+    for (const auto& [text, b] : kPadNames) {
+        if (b == button) {
+            return std::string(text);
+        }
+    }
+    return "?";
+}
+
 std::optional<PadButton> Input::padButtonFromName(std::string_view name) {
-    static constexpr std::pair<std::string_view, PadButton> kNames[] = {
-        {"a", PadButton::South},       {"b", PadButton::East},      {"x", PadButton::West},
-        {"y", PadButton::North},       {"back", PadButton::Back},   {"start", PadButton::Start},
-        {"dpup", PadButton::Up},       {"dpdown", PadButton::Down}, {"dpleft", PadButton::Left},
-        {"dpright", PadButton::Right},
-    };
-    for (const auto& [text, button] : kNames) {
+    for (const auto& [text, button] : kPadNames) {
         if (text == name) {
             return button;
         }
@@ -53,15 +67,28 @@ template <typename Change> void Input::tracking(Key key, Change change) {
     }
 }
 
+std::string Input::keyName(Key key) {
+    return SDL_GetScancodeName(static_cast<SDL_Scancode>(key));
+}
+
+void Input::tell(InputChange change) const {
+    if (m_observer) {
+        m_observer(change);
+    }
+}
+
 void Input::keyDown(Key key) {
+    tell({InputChange::Kind::KeyDown, key});
     tracking(key, [&] { m_keys.insert(key); });
 }
 
 void Input::keyUp(Key key) {
+    tell({InputChange::Kind::KeyUp, key});
     tracking(key, [&] { m_keys.erase(key); });
 }
 
 void Input::padDown(PadButton b) {
+    tell({InputChange::Kind::PadDown, -1, b});
     if (!m_padHeld[index(b)]) {
         m_padPressed[index(b)] = true;
     }
@@ -69,28 +96,29 @@ void Input::padDown(PadButton b) {
 }
 
 void Input::padUp(PadButton b) {
+    tell({InputChange::Kind::PadUp, -1, b});
     tracking(space(), [&] { m_padHeld[index(b)] = false; });
 }
 
 void Input::swallow(Key key) {
+    tell({InputChange::Kind::Swallow, key});
     if (heldBySource(key)) {
         m_swallowed.insert(key);
         m_pressed.erase(key);
     }
 }
 
+// Every key and button let go one by one, as if each came up: what hears them one by one (a
+// recording) hears it all.
 void Input::releaseAll() {
-    for (Key key : m_keys) {
-        if (held(key)) {
-            m_released.insert(key);
+    while (!m_keys.empty()) {
+        keyUp(*m_keys.begin());
+    }
+    for (int b = 0; b < kPadButtonCount; ++b) {
+        if (m_padHeld[static_cast<std::size_t>(b)]) {
+            padUp(static_cast<PadButton>(b));
         }
     }
-    if (held(space())) {
-        m_released.insert(space());
-    }
-    m_keys.clear();
-    m_swallowed.clear();
-    m_padHeld.reset();
 }
 
 void Input::beginFrame() {

@@ -297,6 +297,7 @@ void Renderer::draw(Scene& scene) {
     Camera* camera = Camera::current(scene);
     collect(scene, camera, box);
     addFocusRing();
+    addOverlay();
     addNotice();
     addSaveNotice();
 
@@ -375,6 +376,24 @@ void Renderer::addSaveNotice() {
     m_list.setCanvasClip(false, {});
     m_list.addCanvasRect(kBand, {0.1f, 0.05f, 0.02f, 0.8f});
     m_list.addCanvasText(kBand, m_saveNotice, style, 1.0f, m_saveNoticeCache);
+}
+
+void Renderer::addOverlay() {
+    if (m_overlay.empty()) {
+        return;
+    }
+    m_list.setCanvasOrder(std::numeric_limits<int>::max());
+    m_list.setCanvasClip(false, {});
+    TextStyle style;
+    style.fontSize = 26;
+    style.bold = true;
+    style.align = TextAlign::Centre;
+    for (const OverlayControl& control : m_overlay) {
+        m_list.addCanvasRect(control.rect,
+                             control.lit ? Color{1.0f, 0.8f, 0.25f, 0.9f} : Color{0.08f, 0.08f, 0.1f, 0.75f});
+        style.color = control.lit ? Color{0.1f, 0.08f, 0.02f, 1} : Color{1, 1, 1, 1};
+        m_list.addCanvasText(control.rect, control.label, style, 1);
+    }
 }
 
 void Renderer::collect(Scene& scene, Camera* camera, const Letterbox& box) {

@@ -64,6 +64,15 @@ class Renderer {
     // player while progress cannot be saved.
     void setSaveNotice(std::string text) { m_saveNotice = std::move(text); }
 
+    // Controls the engine itself draws over the scene (the replay's bar), in canvas units; an
+    // empty list draws none.
+    struct OverlayControl {
+        Rect rect;
+        std::string label;
+        bool lit = false; // the choice in force (the speed played at)
+    };
+    void setOverlay(std::vector<OverlayControl> controls) { m_overlay = std::move(controls); }
+
     // The window, or null when headless.
     SDL_Window* window() const { return m_window; }
     // The output in pixels and how the canvas sits in it, measured now.
@@ -90,6 +99,7 @@ class Renderer {
     bool isPlainRect(const DrawItem& item) const;
     void addNotice();
     void addSaveNotice();
+    void addOverlay();
     void addFocusRing();
     SDL_Texture* pictureOf(const DrawItem& item) const;
     SDL_FRect prepareRect(const DrawItem& item, bool world);
@@ -127,6 +137,7 @@ class Renderer {
     std::string m_notice;
     std::optional<Rect> m_focusRing;
     std::string m_saveNotice;
+    std::vector<OverlayControl> m_overlay;
     std::shared_ptr<const int> m_saveNoticeCache = std::make_shared<const int>(0); // keeps its text rendered
 };
 

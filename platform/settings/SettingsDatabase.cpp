@@ -228,16 +228,7 @@ std::vector<std::pair<std::string, SettingValue>> SettingsDatabase::takeLoadedRo
     return std::exchange(m_loaded, {});
 }
 
-bool SettingsDatabase::storeRows(const Rows& rows, bool durable, std::vector<LogLine>& lines) {
-    std::vector<SettingRow> batch;
-    batch.reserve(rows.size());
-    for (const auto& [key, value] : rows) {
-        batch.push_back({key, &value});
-    }
-    return write(batch, lines, durable);
-}
-
-bool SettingsDatabase::write(std::span<const SettingRow> rows, std::vector<LogLine>& lines, bool durable) {
+bool SettingsDatabase::write(std::span<const SettingRow> rows) {
     if (m_trouble == SaveTrouble::ReadOnly) {
         return false;
     }
@@ -247,20 +238,20 @@ bool SettingsDatabase::write(std::span<const SettingRow> rows, std::vector<LogLi
     if (!m_db || !m_upsert) {
         return false;
     }
-    int code = attemptWrite(rows, durable);
+    int code = attemptWrite(rows);
     if (mayBeSpace(code)) {
         // The write-ahead log may be what fills the disk: folded into the file and cut, it frees
         // its space for a second try.
         checkpoint();
-        code = attemptWrite(rows, durable);
+        code = attemptWrite(rows);
     }
     if (code != SQLITE_OK) {
-        reportWriteFailure(code, lines);
+        reportWriteFailure(code);
         return false;
     }
     if (m_trouble != SaveTrouble::None) {
         m_trouble = SaveTrouble::None;
-        lines.push_back({LogLevel::Info, "Settings: saving to " + m_path.string() + " works again"});
+        m_log.info("Settings: saving to " + m_path.string() + " works again");
     }
     return true;
 }
@@ -272,16 +263,8 @@ void SettingsDatabase::checkpoint() {
     }
 }
 
-int SettingsDatabase::attemptWrite(std::span<const SettingRow> rows, bool durable) {
-    // A durable commit waits for the disk at its end, as every commit of a journal's rows must;
-    // the frames' own commits only append to the log.
-    if (durable) {
-        stepOnce(m_syncFull.get());
-    }
+int SettingsDatabase::attemptWrite(std::span<const SettingRow> rows) {
     const int code = writeInTransaction(rows);
-    if (durable) {
-        stepOnce(m_syncNormal.get());
-    }
     if (code != SQLITE_OK) {
         m_writeError = sqlite3_errmsg(m_db.get());
         if (!sqlite3_get_autocommit(m_db.get())) {
@@ -399,10 +382,8 @@ std::optional<SettingsDatabase::Fault> SettingsDatabase::checkIntegrity() {
 }
 
 std::optional<SettingsDatabase::Fault> SettingsDatabase::prepareStatements() {
-    for (const auto& [sql, statement] :
-         {std::pair{"BEGIN", &m_begin}, std::pair{"COMMIT", &m_commit}, std::pair{"ROLLBACK", &m_rollback},
-          std::pair{kUpsert, &m_upsert}, std::pair{"PRAGMA synchronous=FULL", &m_syncFull},
-          std::pair{"PRAGMA synchronous=NORMAL", &m_syncNormal}}) {
+    for (const auto& [sql, statement] : {std::pair{"BEGIN", &m_begin}, std::pair{"COMMIT", &m_commit},
+                                         std::pair{"ROLLBACK", &m_rollback}, std::pair{kUpsert, &m_upsert}}) {
         if (const int code = prepare(sql, *statement); code != SQLITE_OK) {
             return faultOf(code);
         }
@@ -488,8 +469,6 @@ void SettingsDatabase::closeLeavingFilesAsTheyAre() {
     m_commit.reset();
     m_rollback.reset();
     m_upsert.reset();
-    m_syncFull.reset();
-    m_syncNormal.reset();
     m_db.reset();
     m_loaded.clear();
 }
@@ -543,13 +522,13 @@ std::optional<std::filesystem::path> SettingsDatabase::moveAside(std::string& er
     return target;
 }
 
-void SettingsDatabase::reportWriteFailure(int code, std::vector<LogLine>& lines) {
+void SettingsDatabase::reportWriteFailure(int code) {
     // The changes stay pending and the next flush tries again; one line per kind of failure.
     const SaveTrouble trouble = troubleOf(code);
     if (trouble != m_trouble) {
         m_trouble = trouble;
-        lines.push_back({LogLevel::Error, "Settings: cannot save to " + m_path.string() + " (" +
-                                              m_writeError + "); the changes are kept and tried again"});
+        m_log.error("Settings: cannot save to " + m_path.string() + " (" + m_writeError +
+                    "); the changes are kept and tried again");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/ClickListener.h"
 
@@ -20,6 +21,7 @@ void Button::press() {
         return;
     }
     m_pressed = true;
+    recordAsInput(InputEvent::Kind::Press);
     onPress.fire();
     notifyListeners(&PressListener::onButtonPress, "press");
 }
@@ -29,11 +31,20 @@ void Button::release(bool overButton) {
         return;
     }
     m_pressed = false;
+    recordAsInput(overButton ? InputEvent::Kind::Release : InputEvent::Kind::Cancel);
     onRelease.fire();
     notifyListeners(&PressListener::onButtonRelease, "release");
     if (overButton && interactable) {
         onClick.fire();
         notifyClickListeners();
+    }
+}
+
+// A press from outside the frame (a pointer, a key, the input file) is the player's, and goes
+// into the recording of the session; one the game makes itself plays again on its own.
+void Button::recordAsInput(InputEvent::Kind kind) {
+    if (!engine().insideFrame()) {
+        engine().recorder().control(kind, object().name());
     }
 }
 

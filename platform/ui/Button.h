@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/InputScript.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/PressListener.h"
@@ -47,6 +48,7 @@ class Button : public Component {
     void notifyListeners(void (PressListener::*notice)(), const char* what);
     // Tells every ClickListener of the scene, after the button's own onClick.
     void notifyClickListeners();
+    void recordAsInput(InputEvent::Kind kind);
 
     bool m_pressed = false;
 };

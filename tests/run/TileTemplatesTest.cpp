@@ -192,11 +192,13 @@ TEST_F(TileTemplatesTest, EachBiomeCarriesWhatMakesIt) {
         ASSERT_NE(gate, nullptr) << tile->name();
         const Event& onEnter = gate->getComponent<Trigger>()->onEnter;
         // The run's score becomes experience before the map replaces the run.
-        ASSERT_EQ(onEnter.actions.size(), 2u);
+        // The run is kept as a replay before the arrival leaves the scene.
+        ASSERT_EQ(onEnter.actions.size(), 3u);
         EXPECT_EQ(onEnter.actions[0].op, "ArriveToCity");
         EXPECT_NE(onEnter.actions[0].target->getComponent<ZhabaController>(), nullptr);
-        EXPECT_EQ(onEnter.actions[1].op, "arriveToCity");
-        EXPECT_NE(onEnter.actions[1].target->getComponent<ScenesManager>(), nullptr);
+        EXPECT_EQ(onEnter.actions[1].op, "Keep");
+        EXPECT_EQ(onEnter.actions[2].op, "arriveToCity");
+        EXPECT_NE(onEnter.actions[2].target->getComponent<ScenesManager>(), nullptr);
     }
     // What each thing does comes with it.
     const std::map<std::string, const char*> behaviour{
