@@ -67,7 +67,7 @@ void PlayerControls::beforeFrame(Engine& engine, FocusPause& pause) {
         m_ring.refresh(engine.scene());
     }
     navigate(engine);
-    confirm(engine, riding);
+    confirm(engine);
     if (input.pressedThisFrame(SDL_SCANCODE_ESCAPE) || input.padPressedThisFrame(PadButton::East)) {
         goBack(engine, pause, riding);
     }
@@ -99,10 +99,10 @@ void PlayerControls::navigate(Engine& engine) {
     }
 }
 
-void PlayerControls::confirm(Engine& engine, bool riding) {
+void PlayerControls::confirm(Engine& engine) {
     Input& input = engine.input();
     const bool enter = pressedAny(input, {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER});
-    const bool action = !riding && input.pressedThisFrame(Input::space());
+    const bool action = input.pressedThisFrame(Input::space());
     if (!enter && !action) {
         return;
     }
@@ -130,7 +130,8 @@ void PlayerControls::goBack(Engine& engine, FocusPause& pause, bool riding) {
     Scene& scene = engine.scene();
     if (Button* back = shownBack(scene)) {
         back->tap();
-    } else if (riding) {
+    } else if (riding && FocusRing::targetsOf(scene).empty()) {
+        // The bare ride; with a dialogue up the toad stands already, and Escape leaves it be.
         pause.playerPause();
     } else if (QuitQuestion* question = QuitQuestion::of(scene)) {
         question->Ask();

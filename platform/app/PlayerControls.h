@@ -13,12 +13,12 @@ class Scene;
 // The game played without a pointer, from the keyboard or a controller, the same on every screen.
 //
 //   arrows, Tab, Shift+Tab, d-pad, left stick   move the focus ring (the first press shows it)
-//   Enter                                       presses the focused control
-//   Space, controller south                     presses it too, unless the ride's action control
-//                                               shows: then they are the ride's alone
+//   Enter, Space, controller south              press the focused control; while the ring rests
+//                                               (nothing focused, as in the bare ride) Space and
+//                                               the south button are the action button alone
 //   Escape, controller east                     goes back: presses the topmost back control that
-//                                               shows; in the ride, pauses it; elsewhere asks
-//                                               the scene's quit question
+//                                               shows; in the bare ride, pauses it; where there
+//                                               is no way back, asks the scene's quit question
 //   controller start                            pauses (any key, button or click resumes)
 //
 // A pointer going down hides the ring until the keys come back. A controller that goes away
@@ -36,7 +36,7 @@ class PlayerControls {
 
   private:
     void navigate(Engine& engine);
-    void confirm(Engine& engine, bool riding);
+    void confirm(Engine& engine);
     void goBack(Engine& engine, FocusPause& pause, bool riding);
 
     FocusRing m_ring;

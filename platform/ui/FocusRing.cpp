@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -208,26 +209,26 @@ void FocusRing::show(const Scene& scene) {
     m_visible = true;
     refresh(scene);
     if (!m_focus) {
-        placeNearLastPlace(targetsOf(scene));
+        placeAgain(targetsOf(scene));
     }
 }
 
 void FocusRing::take(const Target& target) {
     m_focus.reset(target.control);
     m_lastPlace = target.onCanvas;
+    m_lastPanel.reset(target.panel);
     scrollIntoView(target);
 }
 
-void FocusRing::remember(const Ref<Component>& lost) {
-    if (!lost) {
+void FocusRing::rememberFocus() {
+    if (!m_focus && !m_lastPanel) {
         return;
     }
-    m_lost.push_back(lost);
+    m_lost.push_back({m_focus, m_lastPanel, m_lastPlace});
     if (m_lost.size() > kLostRemembered) {
         m_lost.erase(m_lost.begin());
     }
 }
-
 bool FocusRing::takeNewlyShown(const std::vector<Target>& targets) {
     std::vector<Ref<Component>> shown;
     const Target* newcomer = nullptr;
@@ -246,7 +247,7 @@ bool FocusRing::takeNewlyShown(const std::vector<Target>& targets) {
     if (newcomer == nullptr || newcomer->control == m_focus.get()) {
         return false;
     }
-    remember(m_focus);
+    rememberFocus();
     take(*newcomer);
     return true;
 }
@@ -258,47 +259,56 @@ void FocusRing::refresh(const Scene& scene) {
     }
     if (const Target* still = find(targets, m_focus.get())) {
         m_lastPlace = still->onCanvas;
+        m_lastPanel.reset(still->panel);
         return;
     }
-    remember(m_focus);
+    if (m_focus || m_lastPanel) {
+        rememberFocus();
+    }
     m_focus.reset();
-    if (targets.empty()) {
-        return;
-    }
+    m_lastPanel.reset();
+    // Back to the last control lost that shows again, or to the row now where a lost row was
+    // (a list rebuilt after a load); the most recent first.
     for (auto it = m_lost.rbegin(); it != m_lost.rend(); ++it) {
-        if (const Target* back = find(targets, it->get())) {
-            m_lost.erase(std::next(it).base());
+        const Target* back = find(targets, it->control.get());
+        if (back == nullptr && it->panel) {
+            back = nearest(targets, it->place, it->panel.get());
+        }
+        if (back != nullptr) {
+            m_lost.erase(std::next(it).base(), m_lost.end());
             take(*back);
             return;
         }
     }
 }
-
-void FocusRing::placeNearLastPlace(const std::vector<Target>& targets) {
-    if (targets.empty()) {
-        return;
+void FocusRing::placeAgain(const std::vector<Target>& targets) {
+    const bool placedBefore = m_lastPlace.w > 0 || m_lastPlace.h > 0;
+    if (const Target* t = placedBefore ? nearest(targets, m_lastPlace, nullptr)
+                                       : (targets.empty() ? nullptr : &targets.front())) {
+        take(*t);
     }
-    const Target* nearest = &targets.front();
-    if (m_lastPlace.w > 0 || m_lastPlace.h > 0) {
-        float best = std::numeric_limits<float>::max();
-        for (const Target& t : targets) {
-            const float d = (t.onCanvas.centre() - m_lastPlace.centre()).length();
-            if (d < best) {
-                best = d;
-                nearest = &t;
-            }
-        }
-    }
-    take(*nearest);
 }
 
+const FocusRing::Target* FocusRing::nearest(const std::vector<Target>& targets, const Rect& place,
+                                            const ScrollPanel* within) {
+    const Target* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Target& t : targets) {
+        const float d = (t.onCanvas.centre() - place.centre()).length();
+        if ((within == nullptr || t.panel == within) && d < bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
 void FocusRing::move(const Scene& scene, Move move) {
     refresh(scene);
     const std::vector<Target> targets = targetsOf(scene);
     const Target* current = find(targets, m_focus.get());
     if (current == nullptr) {
         // Nothing focused since the last control went: the key puts the ring back on the screen.
-        placeNearLastPlace(targets);
+        placeAgain(targets);
         return;
     }
     if (auto* bar = dynamic_cast<Scrollbar*>(current->control);

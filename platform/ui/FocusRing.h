@@ -26,7 +26,8 @@ class ScrollPanel;
 // A control that asks for the focus when it comes into view (a dialogue's next line) takes it.
 // When the focused control goes away (its screen closed, a popup over it, its row rebuilt), the
 // ring goes back to the last control it lost that can be reached again (closing a popup returns
-// to what was under it). Else it rests, so that an Enter meant for the control that went presses
+// to what was under it), or, in a list, to the row now nearest to where it was (a list rebuilt
+// after a load). Else it rests, so that an Enter meant for the control that went presses
 // nothing else, until the next arrow or Tab puts it on the control nearest to where it was.
 class FocusRing {
   public:
@@ -61,8 +62,13 @@ class FocusRing {
 
   private:
     void take(const Target& target);
-    void placeNearLastPlace(const std::vector<Target>& targets);
-    void remember(const Ref<Component>& lost);
+    // Puts the ring on the control nearest to where it last was, or on the first at the start.
+    void placeAgain(const std::vector<Target>& targets);
+    // Notes the focused control (or the list row that was) as lost, to come back to.
+    void rememberFocus();
+    // The target nearest to `place` (within one scroll panel, when given), or null.
+    static const Target* nearest(const std::vector<Target>& targets, const Rect& place,
+                                 const ScrollPanel* within);
     // Moves to a control that asks for the focus when it comes into view and just did.
     bool takeNewlyShown(const std::vector<Target>& targets);
     static void scrollIntoView(const Target& target);
@@ -70,7 +76,13 @@ class FocusRing {
 
     Ref<Component> m_focus;
     Rect m_lastPlace;
-    std::vector<Ref<Component>> m_lost;        // most recent last
+    Ref<ScrollPanel> m_lastPanel; // the list the focused control was in
+    struct Lost {
+        Ref<Component> control;
+        Ref<ScrollPanel> panel; // the list it was a row of
+        Rect place;
+    };
+    std::vector<Lost> m_lost;                  // most recent last
     std::vector<Ref<Component>> m_shownBefore; // the controls asking for the focus at the last look
     bool m_visible = false;
 };

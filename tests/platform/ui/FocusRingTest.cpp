@@ -166,13 +166,18 @@ TEST_F(Focus, APopupTakesTheRingAndGivesItBackWhenItCloses) {
     ring.refresh(t.scene());
     EXPECT_EQ(focused(), "row1");
 
-    // A control that goes for good leaves the ring resting, so Enter presses nothing by chance;
-    // the next key puts it on what is nearest.
+    // A row that goes stays in its list: the ring takes the row now nearest. A control that goes
+    // for good elsewhere leaves the ring resting, so Enter presses nothing by chance; the next
+    // key puts it on what is nearest.
     t.object("row1").setActive(false);
+    ring.refresh(t.scene());
+    EXPECT_TRUE(focused() == "row0" || focused() == "row2") << focused();
+    ring.focus(t.scene(), t.component<Button>("middle"));
+    t.object("middle").setActive(false);
     ring.refresh(t.scene());
     EXPECT_EQ(focused(), "(none)");
     ring.move(t.scene(), FocusRing::Move::Down);
-    EXPECT_TRUE(focused() == "row0" || focused() == "row2") << focused();
+    EXPECT_EQ(focused(), "row0") << "the nearest to where the middle control was";
 }
 
 TEST_F(Focus, LeftAndRightMoveAFocusedBarWithinItsEnds) {
@@ -234,10 +239,16 @@ TEST_F(Keys, SpacePressesTheFocusedControlAndNothingElseHearsIt) {
     EXPECT_FALSE(t.engine().input().pressedThisFrame(Input::space()));
 }
 
-TEST_F(Keys, WhileTheRideShowsSpaceAndTheSouthButtonAreTheRidesAlone) {
-    t.component<Button>("left").role = ButtonRole::Action;
+TEST_F(Keys, WhileTheRingRestsSpaceAndTheSouthButtonAreTheRidesAlone) {
+    for (const char* id : {"left", "middle", "right", "back"}) {
+        t.object(id).setActive(false);
+    }
+    for (const char* id : {"row0", "row1", "row2", "row3", "row4"}) {
+        t.object(id).setActive(false);
+    }
+    t.object("bar").setActive(false);
     press(SDL_SCANCODE_DOWN);
-    ASSERT_EQ(controls.ring().focused(), &t.component<Button>("middle")) << "the ride's control is skipped";
+    ASSERT_EQ(controls.ring().focused(), nullptr) << "nothing to focus in the bare ride";
     for (bool pad : {false, true}) {
         t.engine().input().beginFrame();
         if (pad) {
@@ -246,12 +257,16 @@ TEST_F(Keys, WhileTheRideShowsSpaceAndTheSouthButtonAreTheRidesAlone) {
             t.engine().input().keyDown(Input::space());
         }
         controls.beforeFrame(t.engine(), pause);
-        EXPECT_EQ(clicked(), "") << pad;
         EXPECT_TRUE(t.engine().input().pressedThisFrame(Input::space())) << pad;
         t.engine().input().releaseAll();
     }
-    press(SDL_SCANCODE_RETURN);
-    EXPECT_EQ(clicked(), "middle") << "Enter still presses the focused control";
+    // A popup over the ride takes the ring, and Space with it.
+    t.object("popup").setActive(true);
+    t.engine().input().beginFrame();
+    t.engine().input().padDown(PadButton::South);
+    controls.beforeFrame(t.engine(), pause);
+    EXPECT_EQ(clicked(), "ok");
+    EXPECT_FALSE(t.engine().input().held(Input::space()));
 }
 
 TEST_F(Keys, EscapeGoesBackFromWhatIsOnTopAndPausesTheRide) {
@@ -265,7 +280,12 @@ TEST_F(Keys, EscapeGoesBackFromWhatIsOnTopAndPausesTheRide) {
     t.object("back").setActive(false);
     t.component<Button>("left").role = ButtonRole::Action;
     press(SDL_SCANCODE_ESCAPE);
-    EXPECT_TRUE(pause.paused()) << "with no way back, Escape in the ride pauses it";
+    EXPECT_FALSE(pause.paused()) << "with controls up (a dialogue), Escape does not pause the ride";
+    for (const char* id : {"middle", "right", "row0", "row1", "row2", "row3", "row4", "bar"}) {
+        t.object(id).setActive(false);
+    }
+    press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(pause.paused()) << "in the bare ride Escape pauses it";
     EXPECT_TRUE(pause.pressed()) << "and the next key resumes";
     EXPECT_TRUE(pause.running());
     padPress(PadButton::Start);
