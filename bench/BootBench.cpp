@@ -32,7 +32,25 @@ void BM_LoadMainScene(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LoadMainScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMainScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Back from the cargo screen to the run, as a player goes between deliveries: the Main scene
+// loaded over the Cargo scene, the later loads of a process (its files parsed by an earlier one).
+void BM_LoadMainSceneFromCargo(benchmark::State& state) {
+    Engine engine(headlessOptions());
+    engine.log().setSink([](LogLevel, const std::string&) {});
+    std::string error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool cargo = engine.loadScene("Cargo", &error);
+        state.ResumeTiming();
+        if (!cargo || !engine.loadScene("Main", &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LoadMainSceneFromCargo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EngineStart(benchmark::State& state) {
     for (auto _ : state) {

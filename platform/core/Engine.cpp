@@ -94,18 +94,18 @@ bool Engine::loadScene(std::string_view name, std::string* error) {
         }
         return false;
     }
-    return replaceScene(name, *text, scenePath(name).string(), error);
+    return replaceScene(name, *text, scenePath(name).string(), scenePath(name), error);
 }
 
 bool Engine::loadSceneFromText(std::string_view name, std::string_view json, std::string* error) {
-    return replaceScene(name, json, std::string(name) + ".json", error);
+    return replaceScene(name, json, std::string(name) + ".json", {}, error);
 }
 
 bool Engine::replaceScene(std::string_view name, std::string_view json, const std::string& fileLabel,
-                          std::string* error) {
+                          const std::filesystem::path& file, std::string* error) {
     auto next = std::make_unique<Scene>(*this, std::string(name));
     std::vector<std::string> errors;
-    if (!SceneLoader::load(*next, json, fileLabel, errors, m_scenesDir)) {
+    if (!SceneLoader::load(*next, json, fileLabel, errors, m_scenesDir, file)) {
         std::string message;
         for (const auto& e : errors) {
             message += (message.empty() ? "" : "\n") + e;

@@ -132,7 +132,7 @@ class Engine {
 
   private:
     bool replaceScene(std::string_view name, std::string_view json, const std::string& fileLabel,
-                      std::string* error);
+                      const std::filesystem::path& file, std::string* error);
     void runPhysicsSteps();
     void beginRecording(std::string_view name);
 

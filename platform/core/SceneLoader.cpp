@@ -1,6 +1,7 @@
 #include "platform/core/SceneLoader.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/ParsedSceneCache.h"
 #include "platform/core/Scene.h"
 #include "platform/core/ValueCodec.h"
 #include "platform/files/DataFolder.h"
@@ -9,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <deque>
 #include <future>
 #include <optional>
 #include <unordered_map>
@@ -39,52 +39,6 @@ struct PendingCopy {
     int siblingIndex;
     std::string where;
 };
-
-// The loader walks objects in objects and values in values by recursion, so a file may nest its
-// lists and objects only so deep; the real scenes stay far below.
-constexpr int kMaxNesting = 256;
-
-// Where the text opens a list or object deeper than kMaxNesting, if it does. Only valid JSON is
-// read further, and for valid JSON this is its real nesting.
-std::optional<std::size_t> firstTooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting) {
-                return i;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::nullopt;
-}
-
-// Parses one scene or part file, or says why it cannot be read.
-std::optional<json> parseSceneText(std::string_view text, const std::string& fileLabel,
-                                   std::vector<std::string>& errors) {
-    if (const auto at = firstTooDeep(text)) {
-        errors.push_back(fileLabel + ": lists and objects nested deeper than " + std::to_string(kMaxNesting) +
-                         " levels (at byte " + std::to_string(*at) + ")");
-        return std::nullopt;
-    }
-    try {
-        return json::parse(text);
-    } catch (const json::exception& e) { // a syntax fault, or a number beyond a double (1e400)
-        errors.push_back(fileLabel + ": not valid JSON: " + e.what());
-        return std::nullopt;
-    }
-}
 
 // The id a copy names ("@coin" names "coin"), if it names one.
 std::optional<std::string> copySource(const json& description) {
@@ -167,25 +121,27 @@ class SceneBuilder {
     // A part file read and parsed, or the faults that keep it out of the scene.
     struct ReadPart {
         std::filesystem::path path;
-        std::optional<json> root;
+        std::shared_ptr<const json> root;
         std::vector<std::string> errors;
     };
 
     static std::future<ReadPart> readyPart(std::vector<std::string> errors) {
         std::promise<ReadPart> ready;
-        ready.set_value({{}, std::nullopt, std::move(errors)});
+        ready.set_value({{}, nullptr, std::move(errors)});
         return ready.get_future();
     }
 
     static ReadPart readPart(std::filesystem::path path, std::string name, std::string includer) {
-        ReadPart part{std::move(path), std::nullopt, {}};
+        ReadPart part{std::move(path), nullptr, {}};
         std::string readError;
         const auto text = readWholeFile(part.path, readError);
         if (!text) {
             part.errors.push_back(includer + ": include '" + name + "': " + readError);
             return part;
         }
-        std::optional<json> parsed = parseSceneText(*text, part.path.string(), part.errors);
+        const std::string file = part.path.string();
+        std::shared_ptr<const json> parsed =
+            ParsedSceneCache::instance().parseFile(file, *text, file, part.errors);
         if (!parsed) {
             return part;
         }
@@ -242,7 +198,8 @@ class SceneBuilder {
         if (!read.root) {
             return nullptr;
         }
-        return &parts.emplace_back(Part{&m_includes.emplace_back(std::move(*read.root)), read.path.string()});
+        m_includes.push_back(std::move(read.root));
+        return &parts.emplace_back(Part{m_includes.back().get(), read.path.string()});
     }
 
     void error(std::string message) { m_errors.push_back(std::move(message)); }
@@ -554,7 +511,7 @@ class SceneBuilder {
 
     Scene& m_scene;
     std::string m_file;
-    std::deque<json> m_includes;
+    std::vector<std::shared_ptr<const json>> m_includes; // the parts' trees, held while they are built
     std::vector<std::string>& m_errors;
     ValueCodec m_codec;
     std::unordered_map<std::string, Object*> m_ids;
@@ -563,9 +520,12 @@ class SceneBuilder {
 };
 
 bool SceneLoader::load(Scene& scene, std::string_view text, const std::string& fileLabel,
-                       std::vector<std::string>& errors, const std::filesystem::path& includeDir) {
+                       std::vector<std::string>& errors, const std::filesystem::path& includeDir,
+                       const std::filesystem::path& file) {
     const std::size_t before = errors.size();
-    const std::optional<json> root = parseSceneText(text, fileLabel, errors);
+    const std::shared_ptr<const json> root =
+        file.empty() ? ParsedSceneCache::parse(text, fileLabel, errors)
+                     : ParsedSceneCache::instance().parseFile(file.string(), text, fileLabel, errors);
     if (!root) {
         return false;
     }

@@ -20,9 +20,11 @@ class Scene;
 // Every fault is reported, each naming the file, the object and the field.
 class SceneLoader {
   public:
-    // Part files named by "include" are read from `includeDir` (the scenes folder).
+    // Part files named by "include" are read from `includeDir` (the scenes folder). The text of a
+    // scene file names its `file`: the files' parsed form is kept for later loads of the process.
     static bool load(Scene& scene, std::string_view json, const std::string& fileLabel,
-                     std::vector<std::string>& errors, const std::filesystem::path& includeDir = {});
+                     std::vector<std::string>& errors, const std::filesystem::path& includeDir = {},
+                     const std::filesystem::path& file = {});
 };
 
 } // namespace toad

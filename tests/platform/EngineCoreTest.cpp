@@ -567,6 +567,44 @@ TEST_F(EngineCore, PartFilesAreTakenInTheOrderOfTheListWithTheirFaults) {
     EXPECT_LT(outside, odd);
 }
 
+// A scene file and its parts are parsed once and built anew from that at every load; a file whose
+// text changed in between is read as it is now.
+TEST_F(EngineCore, AFileLoadedAgainIsBuiltAnewAndAChangedFileAsItIsNow) {
+    const testing::TempFolder scenes;
+    const auto write = [&](const char* file, const std::string& text) {
+        std::ofstream(scenes.path() / file) << text;
+    };
+    const auto recorder = [](const char* id, const char* label) {
+        return std::string(R"({"id": ")") + id +
+               R"(", "components": [{"type": "StepRecorder", "fields": {"label": ")" + label + R"("}}]})";
+    };
+    write("Scene.json", R"({"include": ["Part.json"], "objects": [)" + recorder("own", "own") + "]}");
+    write("Part.json", R"({"objects": [)" + recorder("part", "part") + "]}");
+    EngineOptions options;
+    options.dataDir = t.dataDir() / "parts";
+    options.scenesDir = scenes.path();
+    Engine engine(std::move(options));
+    const auto labelOf = [&](const char* id) {
+        const Object* o = engine.scene().findById(id);
+        return o != nullptr ? o->getComponent<StepRecorder>()->label : std::string("(none)");
+    };
+    std::string error;
+    ASSERT_TRUE(engine.loadScene("Scene", &error)) << error;
+    engine.scene().findById("part")->getComponent<StepRecorder>()->label = "changed in play";
+    ASSERT_TRUE(engine.loadScene("Scene", &error)) << error;
+    EXPECT_EQ(labelOf("part"), "part");
+
+    write("Part.json", R"({"objects": [)" + recorder("part", "rewritten") + "]}");
+    write("Scene.json", R"({"include": ["Part.json"], "objects": [)" + recorder("own", "own too") + "]}");
+    ASSERT_TRUE(engine.loadScene("Scene", &error)) << error;
+    EXPECT_EQ(labelOf("part"), "rewritten");
+    EXPECT_EQ(labelOf("own"), "own too");
+
+    write("Part.json", R"({"objects": [)");
+    EXPECT_FALSE(engine.loadScene("Scene", &error));
+    EXPECT_NE(error.find("Part.json: not valid JSON"), std::string::npos) << error;
+}
+
 TEST_F(EngineCore, APartFileNestedTooDeepIsRefusedNamingThePart) {
     const testing::TempFolder parts;
     std::ofstream(parts.path() / "Deep.json")
