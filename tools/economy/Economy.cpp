@@ -324,7 +324,9 @@ std::vector<std::string> Economy::shop() {
             m_shopDone = m_seconds;
         }
         if (!spent && !saving && selector != nullptr) {
-            ToadUnlockHandler* ridden = selector->toads[static_cast<std::size_t>(selector->selectedN)].get();
+            const auto selected = static_cast<std::size_t>(selector->selectedN);
+            ToadUnlockHandler* ridden =
+                selected < selector->toads.size() ? selector->toads[selected].get() : nullptr;
             const int before = ridden != nullptr ? ridden->toad_level : 0;
             if (ridden != nullptr) {
                 ridden->tryUpgrade();
