@@ -70,6 +70,10 @@ void PlayerControls::beforeFrame(Engine& engine, FocusPause& pause) {
     confirm(engine);
     if (input.pressedThisFrame(SDL_SCANCODE_ESCAPE) || input.padPressedThisFrame(PadButton::East)) {
         goBack(engine, pause, riding);
+        // Keys are in use: the ring shows where it is (on a question's answer, if one came up).
+        if (pause.running()) {
+            m_ring.show(engine.scene());
+        }
     }
 }
 

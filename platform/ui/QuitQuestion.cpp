@@ -7,6 +7,7 @@ namespace toad {
 
 TOAD_COMPONENT(QuitQuestion) {
     t.field("panel", &QuitQuestion::panel);
+    t.field("askedWhile", &QuitQuestion::askedWhile);
     t.op("Ask", &QuitQuestion::Ask);
     t.op("Cancel", &QuitQuestion::Cancel);
     t.op("Quit", &QuitQuestion::Quit);
@@ -14,7 +15,8 @@ TOAD_COMPONENT(QuitQuestion) {
 
 QuitQuestion* QuitQuestion::of(const Scene& scene) {
     for (QuitQuestion* question : scene.componentsOf<QuitQuestion>()) {
-        if (question->isActive()) {
+        const Object* screen = question->askedWhile.get();
+        if (question->isActive() && (screen == nullptr || screen->activeInHierarchy())) {
             return question;
         }
     }

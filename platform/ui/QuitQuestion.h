@@ -12,8 +12,10 @@ namespace toad {
 class QuitQuestion : public Component {
   public:
     ObjectRef panel;
+    // The screen the question belongs to (the menu): Escape asks it only while that shows.
+    ObjectRef askedWhile;
 
-    // The question in the scene that Escape opens, when it has one and it is shown.
+    // The question in the scene that Escape opens now, if any.
     static QuitQuestion* of(const Scene& scene);
 
     void Ask();

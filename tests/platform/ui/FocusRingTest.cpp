@@ -294,3 +294,34 @@ TEST_F(Keys, EscapeGoesBackFromWhatIsOnTopAndPausesTheRide) {
 
 } // namespace
 } // namespace toad
+
+namespace toad {
+namespace {
+
+TEST(QuitQuestion, EscapeOnTheMenuAsksAndTheRingStartsOnNo) {
+    testing::TestEngine t;
+    t.loadScene("Main");
+    t.step();
+    PlayerControls controls;
+    FocusPause pause;
+    const auto press = [&](Key key) {
+        t.engine().input().beginFrame();
+        t.engine().input().keyDown(key);
+        controls.beforeFrame(t.engine(), pause);
+        t.engine().input().keyUp(key);
+        t.step();
+    };
+    press(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(t.object("quitPanel").activeInHierarchy());
+    EXPECT_EQ(controls.ring().focused(), t.object("QuitNoButton").getComponent<Button>());
+    press(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(t.object("quitPanel").activeInHierarchy()) << "Escape again answers No";
+    EXPECT_FALSE(t.engine().quitRequested());
+    press(SDL_SCANCODE_ESCAPE);
+    press(SDL_SCANCODE_LEFT);
+    press(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(t.engine().quitRequested());
+}
+
+} // namespace
+} // namespace toad
