@@ -43,8 +43,8 @@ void CarryItem::moveToFirst() {
     }
     WeightList& screen = *list;
     if (screen.cargoWeight() + item.weight > screen.max_weight_first) {
-        screen.showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kTooHeavyTitle),
-                         DeliveryTexts::say(settings(), DeliveryTexts::kTooHeavyDescription));
+        screen.showPopup(DeliveryTexts::kTooHeavyTitle.in(settings()),
+                         DeliveryTexts::kTooHeavyDescription.in(settings()));
         return;
     }
     if (Object* row = screen.CreateFirst()) {
@@ -134,10 +134,9 @@ void CarryItem::showStillWanted(const TaskData& task) const {
         }
     }
     const long long left = static_cast<long long>(task.items->size());
-    list->showPopup(DeliveryTexts::say(s, DeliveryTexts::kDeliveredTitle),
-                    DeliveryTexts::world(s, text(task.task_name)) +
-                        DeliveryTexts::say(s, DeliveryTexts::kStillWants) + std::to_string(left) +
-                        DeliveryTexts::say(s, DeliveryTexts::kMore) +
+    list->showPopup(DeliveryTexts::kDeliveredTitle.in(s),
+                    DeliveryTexts::world(s, text(task.task_name)) + DeliveryTexts::kStillWants.in(s) +
+                        std::to_string(left) + DeliveryTexts::kMore.in(s) +
                         std::string(Plural::noun(s, left, Plural::kItems)) + ": " + names);
 }
 
@@ -150,8 +149,7 @@ void CarryItem::finTask(const TaskData& tmp_task, OpenLists& lists) {
     addRewardItems(tmp_task, lists);
     log().info("You delivered " + text(tmp_task.task_name) + "!");
     if (list) {
-        list->showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kTaskDoneTitle),
-                        completionText(tmp_task));
+        list->showPopup(DeliveryTexts::kTaskDoneTitle.in(settings()), completionText(tmp_task));
     }
     keys::taskCompleted(text(tmp_task.task_name)).set(settings(), 1);
     moveTheStoryOn(text(tmp_task.task_name));
@@ -168,8 +166,8 @@ void CarryItem::moveTheStoryOn(const std::string& taskName) {
     }
     keys::currentObjective.set(settings(), next);
     if (next == Objective::kEnd && list) {
-        list->showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kStoryEndTitle),
-                        DeliveryTexts::say(settings(), DeliveryTexts::kStoryEnd));
+        list->showPopup(DeliveryTexts::kStoryEndTitle.in(settings()),
+                        DeliveryTexts::kStoryEnd.in(settings()));
     }
 }
 
@@ -222,14 +220,11 @@ void CarryItem::countDownParent(const TaskData& task, OpenLists& lists) {
 
 std::string CarryItem::completionText(const TaskData& task) const {
     const Settings& s = settings();
-    std::string shown = DeliveryTexts::say(s, DeliveryTexts::kTaskDone) +
-                        DeliveryTexts::world(s, text(task.task_name)) + "\n";
+    std::string shown = DeliveryTexts::kTaskDone.in(s) + DeliveryTexts::world(s, text(task.task_name)) + "\n";
     if (task.type == TaskData::TaskType::do_tasks) {
-        shown += DeliveryTexts::say(s, DeliveryTexts::kMoreReward) +
-                 DeliveryTexts::world(s, text(task.from)) + "\n";
+        shown += DeliveryTexts::kMoreReward.in(s) + DeliveryTexts::world(s, text(task.from)) + "\n";
     }
-    return shown + DeliveryTexts::say(s, DeliveryTexts::kEarned) +
-           Plural::counted(s, task.revard, Plural::kCoins) + "!";
+    return shown + DeliveryTexts::kEarned.in(s) + Plural::counted(s, task.revard, Plural::kCoins) + "!";
 }
 
 } // namespace toad

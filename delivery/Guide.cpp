@@ -4,6 +4,7 @@
 #include "delivery/Objective.h"
 #include "delivery/WeightList.h"
 #include "interface/DeliveryTexts.h"
+#include "interface/DisplayLanguage.h"
 #include "platform/ui/Label.h"
 #include "state/SettingsKeys.h"
 #include "state/WorldCities.h"
@@ -22,10 +23,6 @@ TOAD_COMPONENT(Guide) {
 
 namespace {
 
-using Phrase = DeliveryTexts::Phrase;
-
-constexpr int kRussian = 1;
-
 std::string valueOf(const std::optional<std::string>& s) {
     return s.value_or("");
 }
@@ -42,7 +39,7 @@ const Item* firstOf(const ItemList& items, auto&& wanted) {
 // "Cactus water" reads "the cactus water" inside an English sentence; Russian quotes the name.
 std::string itemInSentence(const Settings& s, const Item& item) {
     std::string name = DeliveryTexts::world(s, valueOf(item.name));
-    if (keys::language.get(s) == kRussian) {
+    if (DisplayLanguage::isRussian(s)) {
         return "«" + name + "»";
     }
     if (!name.empty()) {
@@ -53,7 +50,7 @@ std::string itemInSentence(const Settings& s, const Item& item) {
 
 // Replaces "{item}" and "{city}" in the phrase in the stored language.
 std::string compose(const Settings& s, Phrase phrase, const std::string& item, const std::string& city) {
-    std::string shown = DeliveryTexts::say(s, phrase);
+    std::string shown = phrase.in(s);
     for (const auto& [mark, value] : {std::pair{"{item}", item}, std::pair{"{city}", city}}) {
         if (const auto at = shown.find(mark); at != std::string::npos) {
             shown.replace(at, std::string_view(mark).size(), value);
@@ -68,7 +65,7 @@ std::string Guide::nextStep(const Situation& here) const {
     const Settings& s = settings();
     auto step = [&](Phrase what, const Item* item, const std::string& city, Phrase menuWay, Phrase mapWay) {
         return compose(s, what, item ? itemInSentence(s, *item) : "", DeliveryTexts::world(s, city)) +
-               DeliveryTexts::say(s, on_map ? mapWay : menuWay);
+               (on_map ? mapWay : menuWay).in(s);
     };
     if (const Item* due =
             firstOf(here.cargo, [&](const Item& i) { return valueOf(i.target) == here.city; })) {
@@ -85,7 +82,7 @@ std::string Guide::nextStep(const Situation& here) const {
                     DeliveryTexts::kGuideViaMapToWay, DeliveryTexts::kGuideViaWay);
     }
     if (!here.cityItems) {
-        const std::string& fresh = keys::language.get(s) == kRussian ? fresh_step_RU : fresh_step;
+        const std::string& fresh = DisplayLanguage::isRussian(s) ? fresh_step_RU : fresh_step;
         if (!fresh.empty()) {
             return fresh;
         }
@@ -105,8 +102,8 @@ void Guide::Refresh() {
     }
     const std::string objective =
         keys::currentObjective.exists(s) ? keys::currentObjective.get(s) : std::string(Objective::kFirst);
-    text->setText(DeliveryTexts::say(s, DeliveryTexts::kGuideObjective) + DeliveryTexts::world(s, objective) +
-                  "\n" + DeliveryTexts::say(s, DeliveryTexts::kGuideNext) + nextStep(situation()));
+    text->setText(DeliveryTexts::kGuideObjective.in(s) + DeliveryTexts::world(s, objective) + "\n" +
+                  DeliveryTexts::kGuideNext.in(s) + nextStep(situation()));
 }
 
 void Guide::onLateFrame() {

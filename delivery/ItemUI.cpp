@@ -28,11 +28,10 @@ void ItemUI::refreshTexts() {
         name_text->setText(DeliveryTexts::world(settings(), item.name.value_or("")));
     }
     if (weight_text) {
-        weight_text->setText(std::to_string(item.weight) +
-                             DeliveryTexts::say(settings(), DeliveryTexts::kKg));
+        weight_text->setText(std::to_string(item.weight) + DeliveryTexts::kKg.in(settings()));
     }
     if (target_text) {
-        target_text->setText(item.is_in_task ? DeliveryTexts::say(settings(), DeliveryTexts::kTarget) +
+        target_text->setText(item.is_in_task ? DeliveryTexts::kTarget.in(settings()) +
                                                    DeliveryTexts::world(settings(), item.target.value_or(""))
                                              : std::string());
     }

@@ -64,7 +64,7 @@ void Objective::onStart() {
         keys::currentObjective.set(s, objective);
     }
     if (text) {
-        text->setText(DeliveryTexts::say(s, DeliveryTexts::kObjective) +
+        text->setText(DeliveryTexts::kObjective.in(s) +
                       brokenForTheLabel(DeliveryTexts::world(s, objective)));
     }
 }

@@ -43,8 +43,7 @@ void TaskUI::updateTexts() {
     show(weight_text, std::to_string(ItemsListUtility::calcTotalWeight(task.items.value_or(ItemList{}))));
     show(header_text, DeliveryTexts::world(s, task.task_name.value_or("")));
     show(description_text, DeliveryTexts::world(s, task.task_description.value_or("")) +
-                               DeliveryTexts::say(s, DeliveryTexts::kItemsToDeliver) +
-                               itemNames(s, task.items));
+                               DeliveryTexts::kItemsToDeliver.in(s) + itemNames(s, task.items));
 }
 
 } // namespace toad

@@ -71,9 +71,9 @@ void WeightList::onCreate() {
 void WeightList::onStart() {
     // The popup is ready only once every object has been created.
     for (const std::string& kept : m_keptAside) {
-        showPopup(DeliveryTexts::say(settings(), DeliveryTexts::kUnreadableTitle),
-                  DeliveryTexts::say(settings(), DeliveryTexts::kUnreadable) + kept +
-                      DeliveryTexts::say(settings(), DeliveryTexts::kUnreadableEnd));
+        showPopup(DeliveryTexts::kUnreadableTitle.in(settings()),
+                  DeliveryTexts::kUnreadable.in(settings()) + kept +
+                      DeliveryTexts::kUnreadableEnd.in(settings()));
     }
     m_keptAside.clear();
 }
@@ -248,7 +248,7 @@ std::int64_t WeightList::layOut(const std::vector<ObjectRef>& rows, const Object
 void WeightList::showWeight(const Ref<Label>& label, std::int64_t weight, int limit) const {
     if (label) {
         label->setText(std::to_string(saturatedInt(weight)) + " / " + std::to_string(limit) +
-                       DeliveryTexts::say(settings(), DeliveryTexts::kKg));
+                       DeliveryTexts::kKg.in(settings()));
         label->color = weight > limit ? color_bad : color_ok;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "encounters/Pepe.h"
 #include "interface/AudioManager.h"
+#include "interface/DisplayLanguage.h"
 #include "interface/TextLocalization.h"
 #include "platform/animation/Animator.h"
 #include "run/TileGenerator.h"
@@ -128,7 +129,7 @@ void Boss::EndEndFight() {
 
 void Boss::showBanner(const std::string& english, const std::string& russian) const {
     if (UM) {
-        UM->SetRedText(TextLocalization::showsRussian(settings()) && !russian.empty() ? russian : english);
+        UM->SetRedText(DisplayLanguage::isRussian(settings()) && !russian.empty() ? russian : english);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "encounters/DialogCore.h"
 #include "encounters/DialogLine.h"
+#include "interface/DisplayLanguage.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/render/VirtualCamera.h"
@@ -21,7 +22,6 @@ TOAD_COMPONENT(Dialog) {
 
 namespace {
 
-constexpr int kRussian = 1;
 // The prayer's result goes into this line of the altar's dialogue.
 constexpr const char* kAltarName = "Altar";
 constexpr int kAltarSequences = 2;
@@ -61,7 +61,7 @@ void Dialog::StartDialog() {
 std::string Dialog::line(int n, int i) const {
     const SubList& sequence = sequences[static_cast<std::size_t>(n)];
     const std::string& english = sequence.replicas[static_cast<std::size_t>(i)];
-    const bool russian = keys::language.get(settings()) == kRussian;
+    const bool russian = DisplayLanguage::isRussian(settings());
     const auto at = static_cast<std::size_t>(i);
     if (!russian || DialogLine::isEvent(english) || at >= sequence.replicasRU.size() ||
         sequence.replicasRU[at].empty()) {

@@ -1,15 +1,11 @@
 #include "interface/DeliveryTexts.h"
 
-#include "state/SettingsKeys.h"
-
 namespace toad {
 
 namespace {
 
-constexpr int kRussian = 1;
-
 // What the world's data says, as it is stored (list files, the objective), and its Russian form.
-constexpr DeliveryTexts::Phrase kWorld[] = {
+constexpr Phrase kWorld[] = {
     // The story's objectives.
     {"Come to Qrerton", "Доберись до Крертона"},
     {"Help Pepe the Frog's friends in: Zing, Big Floppa, Flark, Nand and Zlork",
@@ -115,14 +111,10 @@ constexpr DeliveryTexts::Phrase kWorld[] = {
 
 } // namespace
 
-std::string DeliveryTexts::say(const Settings& settings, Phrase phrase) {
-    return std::string(keys::language.get(settings) == kRussian ? phrase.ru : phrase.en);
-}
-
 std::string DeliveryTexts::world(const Settings& settings, const std::string& stored) {
     for (const Phrase& known : kWorld) {
         if (known.en == stored) {
-            return say(settings, known);
+            return known.in(settings);
         }
     }
     return stored;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "interface/Phrase.h"
+
 #include <string>
-#include <string_view>
 
 namespace toad {
 
@@ -12,11 +13,6 @@ class Settings;
 // TextLocalization in the scene data.
 class DeliveryTexts {
   public:
-    struct Phrase {
-        std::string_view en;
-        std::string_view ru;
-    };
-
     static constexpr Phrase kKg{" kg", " кг"};
     static constexpr Phrase kTarget{"target: ", "цель: "};
     static constexpr Phrase kTooHeavyTitle{"Not enough place in your inventory :(",
@@ -64,8 +60,6 @@ class DeliveryTexts {
     static constexpr Phrase kGuideViaTasks{": Tasks", ": Задания"};
     static constexpr Phrase kObjective{"Your current objective: ", "Ваша текущая цель: "};
 
-    // The phrase in the stored language.
-    static std::string say(const Settings& settings, Phrase phrase);
     // A text of the world as the game stores it, in English (an objective, a city, an item, a task's
     // name or description), in the stored language; a text the table does not know is shown as it
     // is stored. Only what the player sees is translated: files, flags and events keep the English.

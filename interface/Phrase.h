@@ -1,16 +1,19 @@
 #pragma once
 
-#include "interface/TextLocalization.h"
+#include <string>
+#include <string_view>
 
 namespace toad {
 
-// A text the player reads that the code builds itself, in English and Russian. It is shown in
-// the stored display language, the same choice the localized labels follow.
-struct Phrase {
-    const char* en;
-    const char* ru;
+class Settings;
 
-    const char* in(const Settings& s) const { return TextLocalization::showsRussian(s) ? ru : en; }
+// A text the player reads that the code composes itself, in English and Russian, shown in the
+// display language (DisplayLanguage), the same choice the localized labels follow.
+struct Phrase {
+    std::string_view en;
+    std::string_view ru;
+
+    std::string in(const Settings& settings) const;
 };
 
 } // namespace toad

@@ -1,6 +1,6 @@
 #include "interface/Plural.h"
 
-#include "interface/TextLocalization.h"
+#include "interface/DisplayLanguage.h"
 
 namespace toad {
 
@@ -21,7 +21,7 @@ Plural::RussianForm Plural::russianForm(long long count) {
 }
 
 std::string_view Plural::noun(const Settings& settings, long long count, const CountedNoun& noun) {
-    if (!TextLocalization::showsRussian(settings)) {
+    if (!DisplayLanguage::isRussian(settings)) {
         return count == 1 || count == -1 ? noun.enOne : noun.enMany;
     }
     switch (russianForm(count)) {

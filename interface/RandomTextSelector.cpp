@@ -1,5 +1,6 @@
 #include "interface/RandomTextSelector.h"
 
+#include "interface/DisplayLanguage.h"
 #include "interface/TextLocalization.h"
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
@@ -52,7 +53,7 @@ void RandomTextSelector::showRandomVariation() {
     }
     usedVariation = random().range(0, static_cast<int>(variations.size()));
     const auto index = static_cast<std::size_t>(usedVariation);
-    const bool russian = TextLocalization::showsRussian(settings()) && index < variationsRU.size();
+    const bool russian = DisplayLanguage::isRussian(settings()) && index < variationsRU.size();
     SetStr(russian ? variationsRU[index] : variations[index]);
 }
 

@@ -1,5 +1,6 @@
 #include "interface/TextLocalization.h"
 
+#include "interface/DisplayLanguage.h"
 #include "platform/core/Scene.h"
 #include "platform/render/WorldText.h"
 #include "platform/ui/Label.h"
@@ -15,10 +16,6 @@ TOAD_COMPONENT(TextLocalization) {
     t.op("RefreshAll", &TextLocalization::RefreshAll);
 }
 
-bool TextLocalization::showsRussian(const Settings& settings) {
-    return keys::language.get(settings) == kRussian;
-}
-
 void TextLocalization::onStart() {
     Refresh();
 }
@@ -27,9 +24,9 @@ void TextLocalization::Refresh() {
     if (keys::language.exists(settings())) {
         m_language = keys::language.get(settings());
     } else {
-        keys::language.set(settings(), 0);
+        keys::language.set(settings(), DisplayLanguage::kEnglish);
     }
-    SetText(m_language == kRussian ? RU : EN);
+    SetText(DisplayLanguage::isRussian(m_language) ? RU : EN);
 }
 
 void TextLocalization::RefreshAll() {

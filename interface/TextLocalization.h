@@ -7,13 +7,11 @@
 
 namespace toad {
 
-// Shows the English or the Russian text of a label, by the stored "Language" (1: Russian,
-// anything else: English). It goes on the object of the Label it fills and shows its text when
-// it starts; a language switch in the scene data writes "Language" and calls RefreshAll.
+// Shows the English or the Russian text of a label, in the display language (DisplayLanguage).
+// It goes on the object of the Label it fills and shows its text when it starts; a language
+// switch in the scene data writes "Language" and calls RefreshAll.
 class TextLocalization : public Component {
   public:
-    static constexpr int kRussian = 1;
-
     std::string EN;
     std::string RU;
 
@@ -24,10 +22,8 @@ class TextLocalization : public Component {
     // so a label added to any screen follows the switch without being listed in it.
     void RefreshAll();
 
-    // The language the label shows: 1 Russian, anything else English.
+    // The language the label shows, as DisplayLanguage reads it.
     int shownLanguage() const { return m_language; }
-    // Whether the stored language is Russian.
-    static bool showsRussian(const Settings& settings);
 
     void onStart() override;
     void reportSceneFaults(std::vector<std::string>& faults) const override;

@@ -40,8 +40,8 @@ TOAD_COMPONENT(UIManager) {
 namespace {
 
 constexpr const char* kHeartGainedClip = "HpAdd";
-constexpr DeliveryTexts::Phrase kRoute{"Your current route: ", "Ваш маршрут: "};
-constexpr DeliveryTexts::Phrase kMetres{" m.)", " м.)"};
+constexpr Phrase kRoute{"Your current route: ", "Ваш маршрут: "};
+constexpr Phrase kMetres{" m.)", " м.)"};
 
 void setActive(const ObjectRef& o, bool active) {
     if (o) {
@@ -64,10 +64,9 @@ void UIManager::showRoute() {
     const Settings& s = settings();
     m_routeLanguage = keys::language.get(s);
     if (route_text) {
-        route_text->setText(
-            DeliveryTexts::say(s, kRoute) + DeliveryTexts::world(s, WorldCities::current(s, log())) + " -> " +
-            DeliveryTexts::world(s, WorldCities::target(s, log())) + " (" +
-            std::to_string(keys::distanceToTargetCity.get(s)) + DeliveryTexts::say(s, kMetres));
+        route_text->setText(kRoute.in(s) + DeliveryTexts::world(s, WorldCities::current(s, log())) + " -> " +
+                            DeliveryTexts::world(s, WorldCities::target(s, log())) + " (" +
+                            std::to_string(keys::distanceToTargetCity.get(s)) + kMetres.in(s));
     }
 }
 

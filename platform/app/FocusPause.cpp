@@ -1,7 +1,5 @@
 #include "platform/app/FocusPause.h"
 
-#include "platform/settings/Settings.h"
-
 namespace toad {
 
 void FocusPause::windowAway() {
@@ -31,11 +29,6 @@ bool FocusPause::pressed() {
         return true;
     }
     return false;
-}
-
-const char* FocusPause::notice(const Settings& settings) {
-    constexpr int kRussian = 1;
-    return settings.getInt("Language") == kRussian ? "Пауза" : kNotice;
 }
 
 } // namespace toad

@@ -2,10 +2,8 @@
 
 namespace toad {
 
-class Settings;
-
 // The game stops while its window is away (hidden, minimised or out of focus) and, once the
-// window is back, waits under a "Paused" notice for a key, click or tap before it goes on: a
+// window is back, waits under a notice (the game's PlayerTexts) for a key, click or tap before it goes on: a
 // player who comes back is not thrown into a ride that is already under way.
 class FocusPause {
   public:
@@ -23,12 +21,8 @@ class FocusPause {
 
     // Whether the game steps and sounds.
     bool running() const { return m_state == State::Running; }
-    // Whether the "Paused" notice shows over the game.
+    // Whether the pause's notice shows over the game.
     bool paused() const { return m_state != State::Running; }
-
-    static constexpr const char* kNotice = "Paused";
-    // The notice in the display language the game stores under "Language" (1: Russian).
-    static const char* notice(const Settings& settings);
 
   private:
     enum class State { Running, Away, Waiting };

@@ -5,6 +5,7 @@
 #include "platform/app/FocusPause.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/PlayerControls.h"
+#include "platform/app/PlayerTexts.h"
 #include "platform/app/ReplayPlayer.h"
 #include "platform/app/ReplayWatch.h"
 #include "platform/audio/Audio.h"
@@ -180,14 +181,11 @@ bool plugInScriptPad(Engine& engine, const InputScript& script, Controls& contro
 }
 
 // The pause, and while progress cannot be saved the player is told so on screen, not only in the log.
-void showNotices(Engine& engine, Renderer& renderer, const Controls& controls) {
-    const FocusPause& pause = controls.pause;
-    renderer.setNotice(pause.paused() ? FocusPause::notice(engine.settings()) : "");
-    renderer.setFocusRing(controls.player.ringRect(engine.scene()));
-    constexpr int kRussian = 1; // the stored "Language"
+void showNotices(Engine& engine, Renderer& renderer, const Controls& controls, const PlayerTexts& texts) {
     const Settings& settings = engine.settings();
-    renderer.setSaveNotice(
-        std::string(noticeFor(settings.saveTrouble(), settings.getInt("Language") == kRussian)));
+    renderer.setNotice(controls.pause.paused() ? texts.pausedNotice(settings) : "");
+    renderer.setFocusRing(controls.player.ringRect(engine.scene()));
+    renderer.setSaveNotice(texts.saveNotice(settings, settings.saveTrouble()));
 }
 
 // The screenshot and the scene dump asked for; `renderer` is null only when no screenshot is.
@@ -231,7 +229,7 @@ void watchAtOnce(Engine& engine) {
     engine.log().info("Replay watched: " + std::to_string(player.frames()) + " frames");
 }
 
-int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script) {
+int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script, const PlayerTexts& texts) {
     // Drawing changes nothing in the game: a headless run draws only the frame it keeps, and
     // without a screenshot to keep it starts no renderer at all.
     std::unique_ptr<Renderer> renderer;
@@ -260,7 +258,7 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
         }
     }
     if (renderer) {
-        showNotices(engine, *renderer, controls);
+        showNotices(engine, *renderer, controls, texts);
         renderer->render(engine.scene());
     }
     const bool written = writeOutputs(engine, renderer.get(), c);
@@ -272,9 +270,9 @@ int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script)
 class WindowLoop {
   public:
     WindowLoop(std::unique_ptr<Engine> engine, std::unique_ptr<Renderer> renderer, CommandLine c,
-               InputScript script)
+               InputScript script, const PlayerTexts& texts)
         : m_ownedEngine(std::move(engine)), m_ownedRenderer(std::move(renderer)), m_engine(*m_ownedEngine),
-          m_renderer(*m_ownedRenderer), m_options(std::move(c)), m_script(std::move(script)) {
+          m_renderer(*m_ownedRenderer), m_options(std::move(c)), m_script(std::move(script)), m_texts(texts) {
         std::string error;
         m_controls.pads = GamePads::start(error);
         if (!m_controls.pads) {
@@ -337,7 +335,7 @@ class WindowLoop {
             m_controls.pause.frameStepped();
             startWatching();
         }
-        showNotices(m_engine, m_renderer, m_controls);
+        showNotices(m_engine, m_renderer, m_controls, m_texts);
         m_renderer.draw(m_engine.scene());
         ++m_frame;
         if (m_engine.quitRequested() || (m_options.frames && m_frame >= *m_options.frames)) {
@@ -552,6 +550,7 @@ class WindowLoop {
     Renderer& m_renderer;
     const CommandLine m_options;
     const InputScript m_script;
+    const PlayerTexts& m_texts; // the game's, alive as long as the page in the browser
     PointerInput m_pointers;
     ReplayWatch m_watch;
     Controls m_controls;
@@ -563,14 +562,15 @@ class WindowLoop {
     bool m_quit = false;
 };
 
-int runWindow(std::unique_ptr<Engine> engine, const CommandLine& c, const InputScript& script) {
+int runWindow(std::unique_ptr<Engine> engine, const CommandLine& c, const InputScript& script,
+              const PlayerTexts& texts) {
     std::string error;
-    auto renderer = Renderer::createWindow("Toad of the Dunes", engine->log(), error);
+    auto renderer = Renderer::createWindow(texts.windowTitle(), engine->log(), error);
     if (!renderer) {
         return fail("cannot open a window: " + error + " (use --headless --frames N without a display)");
     }
     renderer->useGameFiles(engine->files());
-    auto loop = std::make_unique<WindowLoop>(std::move(engine), std::move(renderer), c, script);
+    auto loop = std::make_unique<WindowLoop>(std::move(engine), std::move(renderer), c, script, texts);
     if (!loop->plugInPad(error)) {
         return fail(error);
     }
@@ -690,7 +690,7 @@ Engine::SessionEndListener sessionKeeper(Engine& engine, std::filesystem::path r
 
 } // namespace
 
-int runGame(const std::vector<std::string>& args) {
+int runGame(const std::vector<std::string>& args, const PlayerTexts& texts) {
     std::string error;
     const auto options = CommandLine::parse(args, error);
     if (!options) {
@@ -762,8 +762,8 @@ int runGame(const std::vector<std::string>& args) {
         if (watched) {
             engine->requestWatch(std::move(*watched));
         }
-        code = options->headless ? runHeadless(*engine, *options, script)
-                                 : runWindow(std::move(engine), *options, script);
+        code = options->headless ? runHeadless(*engine, *options, script, texts)
+                                 : runWindow(std::move(engine), *options, script, texts);
     }
     SDL_Quit();
     return code;

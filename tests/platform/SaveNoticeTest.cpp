@@ -1,6 +1,7 @@
 // The player's word that progress cannot be saved: shown over the scene while the disk is full,
 // gone once a save lands again.
 
+#include "interface/EngineTexts.h"
 #include "platform/render/Renderer.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/SmallDisk.h"
@@ -25,10 +26,11 @@ TEST(SaveNotice, AFullDiskShowsTheNoticeOverTheSceneUntilASaveLands) {
     std::string error;
     auto renderer = Renderer::createHeadless(t.engine().log(), error);
     ASSERT_NE(renderer, nullptr) << error;
+    const EngineTexts words;
     const auto frameWithNotice = [&] {
         t.settings().setInt("Coins_0", t.settings().getInt("Coins_0") + 1);
         t.step();
-        renderer->setSaveNotice(std::string(noticeFor(t.settings().saveTrouble())));
+        renderer->setSaveNotice(words.saveNotice(t.settings(), t.settings().saveTrouble()));
         renderer->render(t.scene());
     };
 
