@@ -3,6 +3,7 @@
 #include "delivery/City.h"
 #include "delivery/ImgLine.h"
 #include "delivery/ScenesManager.h"
+#include "interface/Phrase.h"
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Label.h"
@@ -10,6 +11,12 @@
 #include "state/WorldCities.h"
 
 namespace toad {
+
+namespace {
+
+constexpr Phrase kDistanceUnit{" m.", " м."};
+
+} // namespace
 
 TOAD_COMPONENT(MapU) {
     t.field("cur_city", &MapU::cur_city);
@@ -42,9 +49,7 @@ void MapU::aimAt(City& city, int distance) {
 
 void MapU::showDistance(int distance) {
     if (Label* label = distance_text.get()) {
-        // Russian when the stored language is 1, as every other text.
-        const char* unit = keys::language.get(settings()) == 1 ? " м." : " m.";
-        label->setText(std::to_string(distance) + unit);
+        label->setText(std::to_string(distance) + kDistanceUnit.in(settings()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "progression/Levels.h"
 
+#include "interface/DisplayLanguage.h"
 #include "interface/Phrase.h"
 #include "platform/clock/Clock.h"
 #include "platform/core/Math.h"
@@ -84,7 +85,7 @@ void Levels::onLateFrame() {
 }
 
 Levels::Shown Levels::shownNow() const {
-    Shown now{hp, level, TextLocalization::showsRussian(settings()), 0};
+    Shown now{hp, level, DisplayLanguage::isRussian(settings()), 0};
     if (feedText) {
         // The wait shows whole seconds, and reads "Feed toad" once it is over.
         const std::int64_t wait = TimeSinceFeed();

@@ -1,6 +1,7 @@
 #include "progression/ToadUnlockHandler.h"
 
 #include "interface/AudioManager.h"
+#include "interface/DisplayLanguage.h"
 #include "interface/Phrase.h"
 #include "interface/Plural.h"
 #include "interface/Popup.h"
@@ -109,7 +110,7 @@ ToadUnlockHandler::Shown ToadUnlockHandler::current() const {
             toad_level,
             coins_need,
             level_need,
-            TextLocalization::showsRussian(settings())};
+            DisplayLanguage::isRussian(settings())};
 }
 
 CoinCollector* ToadUnlockHandler::wallet() const {

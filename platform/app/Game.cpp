@@ -350,7 +350,7 @@ class WindowLoop {
         if (m_controls.pause.running()) {
             m_watch.frame();
         }
-        showNotices(m_engine, m_renderer, m_controls);
+        showNotices(m_engine, m_renderer, m_controls, m_texts);
         m_renderer.setFocusRing(std::nullopt);
         m_renderer.setOverlay(m_watch.bar());
         m_renderer.draw(m_watch.scene());
