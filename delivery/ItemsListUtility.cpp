@@ -3,6 +3,7 @@
 #include "delivery/ListFileDecoder.h"
 #include "delivery/ListFileEncoder.h"
 #include "platform/core/Math.h"
+#include "platform/files/DataFile.h"
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
 #include "platform/log/Printable.h"
@@ -87,8 +88,15 @@ std::optional<std::string> ItemsListUtility::keepDamagedAside(const DataFolder& 
         log.error(*nameRefused);
         return std::nullopt;
     }
+    const std::filesystem::path file = folder.pathOf(fileNameOf(name));
+    if (!DataFile::isReadable(file)) {
+        // A pipe or a device under the list's name is no damaged list: it stays where it is.
+        log.error(shownPath(folder, name) + ": not a list file (" + std::string(fault) +
+                  "); it is left as it is and not written over");
+        return std::nullopt;
+    }
     std::string error;
-    const std::optional<std::filesystem::path> kept = moveAside(folder.pathOf(fileNameOf(name)), error);
+    const std::optional<std::filesystem::path> kept = moveAside(file, error);
     if (!kept) {
         log.error(shownPath(folder, name) + ": damaged list file (" + std::string(fault) +
                   ") could not be moved aside (" + error + "); it is left as it is and not written over");

@@ -43,7 +43,8 @@ class ItemsListUtility {
 
     // Moves a list file that a load refused out of the way, to "<name>.save.damaged-N", so that
     // what replaces it loses nothing; logs the file, the fault and where it went. False when it
-    // could not be moved (logged): the caller must then not write over it. The file name it got.
+    // could not be moved (logged), or is no file at all (a pipe or a device, left where it is): the
+    // caller must then not write over it. The file name it got.
     static std::optional<std::string> keepDamagedAside(const DataFolder& folder, const Log& log,
                                                        std::string_view name, std::string_view fault);
 

@@ -1,5 +1,6 @@
 #include "platform/analytics/FileAnalyticsClient.h"
 
+#include "platform/files/DataFile.h"
 #include "platform/log/ErrnoText.h"
 #include "platform/log/Log.h"
 
@@ -26,19 +27,21 @@ std::string eventLine(const std::string& name, const std::vector<AnalyticsParam>
     return event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 }
 
-int openForAppend(const std::filesystem::path& file) {
-    return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+// Only the folder's own regular file: never a pipe (an open that waits for a reader), a symbolic
+// link or a second name of a file elsewhere (writes that leave the folder).
+int openForAppend(const std::filesystem::path& file, std::string& error) {
+    return DataFile::open(file, O_WRONLY | O_APPEND | O_CREAT, error);
 }
 
 // Appends the line with one write where the system allows it, so a line is never split by another
 // writer. Nothing is buffered in the game: a line written survives a crash of the game. Returns
 // empty on success, else why it failed.
 std::string appendLine(const std::filesystem::path& file, std::string_view line) {
-    const int fd = openForAppend(file);
-    if (fd < 0) {
-        return errnoText(errno);
-    }
     std::string error;
+    const int fd = openForAppend(file, error);
+    if (fd < 0) {
+        return error;
+    }
     while (!line.empty() && error.empty()) {
         const ssize_t written = ::write(fd, line.data(), line.size());
         if (written >= 0) {
@@ -81,10 +84,17 @@ struct FileAnalyticsClient::Impl {
         }
     }
 
-    // The client needs nothing but a file it can append to in the data folder.
-    bool canAppend() const {
-        const int fd = openForAppend(file);
-        return fd >= 0 && ::close(fd) == 0;
+    // The client needs nothing but a file it can append to in the data folder. Called with
+    // `mutex` free; a refusal is kept for the main thread to report.
+    bool canAppend() {
+        std::string error;
+        const int fd = openForAppend(file, error);
+        if (fd < 0) {
+            const std::lock_guard lock(mutex);
+            faults.push_back("Analytics: " + error + "; no events are kept");
+            return false;
+        }
+        return ::close(fd) == 0;
     }
 
     const std::filesystem::path file;

@@ -1,6 +1,7 @@
 #include "platform/files/DataFolder.h"
 
 #include "platform/browser/BrowserStorage.h"
+#include "platform/files/DataFile.h"
 #include "platform/files/WriteQueue.h"
 #include "platform/log/Log.h"
 
@@ -227,14 +228,14 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& error) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file: a pipe put under a list's name would hold the open or the read for ever.
+    FileHandle file(DataFile::open(path, O_RDONLY, error));
     struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
-        error = "cannot open " + path.string() + ": " + lastError();
+    if (file.get() < 0) {
         return std::nullopt;
     }
-    if (!S_ISREG(info.st_mode)) {
-        error = path.string() + " is not a regular file";
+    if (::fstat(file.get(), &info) != 0) {
+        error = "cannot examine " + path.string() + ": " + lastError();
         return std::nullopt;
     }
     // Read straight into the string, with a byte to spare so that the end shows without a regrowth;

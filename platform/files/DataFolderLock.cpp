@@ -1,5 +1,6 @@
 #include "platform/files/DataFolderLock.h"
 
+#include "platform/files/DataFile.h"
 #include "platform/log/ErrnoText.h"
 
 #include <cerrno>
@@ -38,16 +39,17 @@ void writeHolder(int fd) {
 }
 
 // The lock file opened for reading and writing, or only for reading in a read-only folder
-// (`writable` false). -1 with errno set when it cannot be opened.
-int openLockFile(const std::filesystem::path& file, bool& writable) {
+// (`writable` false). -1 with errno and `error` set when it cannot be opened. Its pid is written
+// only into the folder's own regular file: never through a link to a file elsewhere.
+int openLockFile(const std::filesystem::path& file, bool& writable, std::string& error) {
     writable = true;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = DataFile::open(file, O_RDWR | O_CREAT, error);
     if (fd >= 0 || (errno != EACCES && errno != EROFS)) {
         return fd;
     }
     // flock needs no write access: a lock file of a read-only folder still keeps games apart.
     writable = false;
-    return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    return DataFile::open(file, O_RDONLY, error);
 }
 
 } // namespace
@@ -56,14 +58,14 @@ std::optional<DataFolderLock> DataFolderLock::take(const std::filesystem::path& 
                                                    std::string& error) {
     const std::filesystem::path file = folder / kFileName;
     bool writable = true;
-    const int fd = openLockFile(file, writable);
+    std::string openError;
+    const int fd = openLockFile(file, writable, openError);
     if (fd < 0) {
         if (!writable && errno == ENOENT) {
             return DataFolderLock(-1);
         }
         refusal = Refusal::Failed;
-        error = "cannot use the data folder " + folder.string() + ": cannot open " + file.string() + ": " +
-                errnoText(errno);
+        error = "cannot use the data folder " + folder.string() + ": " + openError;
         return std::nullopt;
     }
     DataFolderLock lock(fd);

@@ -1,21 +1,21 @@
 #include "platform/log/LogFile.h"
 
+#include "platform/files/DataFile.h"
+#include "platform/files/DataFolder.h"
 #include "platform/log/ErrnoText.h"
 
 #include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace toad {
 
 namespace {
 
 std::string readWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string unread; // no log yet, or not one to read: nothing of it is kept
+    return readWholeFile(file, unread).value_or(std::string());
 }
 
 std::string startedAt() {
@@ -50,9 +50,16 @@ std::string LogFile::lastSession(const std::string& log) {
 
 bool LogFile::open(const std::filesystem::path& file, std::string& error) {
     const std::string previous = lastSession(readWhole(file));
-    std::FILE* out = std::fopen(file.c_str(), "wb");
+    // The folder's own regular file only: never through a link to a file elsewhere, nor a pipe.
+    const int fd = DataFile::open(file, O_WRONLY | O_CREAT | O_TRUNC, error);
+    std::FILE* out = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (out == nullptr) {
-        error = "cannot write the log file " + file.string() + ": " + errnoText(errno);
+        if (fd >= 0) {
+            error = "cannot write the log file " + file.string() + ": " + errnoText(errno);
+            ::close(fd);
+        } else {
+            error = "cannot write the log file: " + error;
+        }
         return false;
     }
     // Line by line, so the lines before a crash are in the file.

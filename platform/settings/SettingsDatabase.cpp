@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsDatabase.h"
 
+#include "platform/files/DataFile.h"
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
 
@@ -174,6 +175,10 @@ void SettingsDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) c
 
 SettingsDatabase::SettingsDatabase(std::filesystem::path path, const Log& log)
     : m_path(std::move(path)), m_log(log) {
+    if (const std::optional<std::string> refusal = whyNotOurs()) {
+        openWithoutWriting(*refusal);
+        return;
+    }
     const std::optional<Fault> fault = open(Access::ReadWrite);
     if (!fault) {
         return;
@@ -186,6 +191,30 @@ SettingsDatabase::SettingsDatabase(std::filesystem::path path, const Log& log)
         m_log.error("Settings: cannot open " + m_path.string() + " (" + fault->what +
                     "); settings will not be saved in this session");
     }
+}
+
+std::optional<std::string> SettingsDatabase::whyNotOurs() const {
+    // SQLite opens the database and its companions itself, following links, and waits on a pipe.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        if (std::optional<std::string> fault = DataFile::whyNotWritable(m_path.string() + suffix)) {
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+void SettingsDatabase::openWithoutWriting(const std::string& refusal) {
+    m_trouble = SaveTrouble::ReadOnly;
+    // What a link leads to may be read as it stands, touching nothing; a pipe or a device is not.
+    if (DataFile::isReadable(m_path) && !open(Access::Immutable)) {
+        m_log.error("Settings: " + refusal +
+                    "; the saved progress is shown, but nothing will be saved in this session");
+        return;
+    }
+    closeLeavingFilesAsTheyAre();
+    m_loaded.clear();
+    m_log.error("Settings: " + refusal +
+                "; the game starts from empty settings, and nothing will be saved in this session");
 }
 
 bool SettingsDatabase::openReadOnly(const Fault& writeFault) {

@@ -73,6 +73,10 @@ class SettingsDatabase {
 
     std::optional<Fault> open(Access access);
     bool openReadOnly(const Fault& writeFault);
+    // Why the files are not the folder's own to write (a link, a pipe), if they are not.
+    std::optional<std::string> whyNotOurs() const;
+    // Reads what a link leads to without writing anything, or nothing from a pipe or a device.
+    void openWithoutWriting(const std::string& refusal);
     bool reopenForWriting();
     std::optional<Fault> configure();
     std::optional<Fault> checkIntegrity();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -121,6 +122,39 @@ TEST_F(HostileDataPlaythrough, StoredRowsTheGameCannotReadAreSkippedAndTheCoinsS
             << key << "\n"
             << run.output;
     }
+}
+
+TEST_F(HostileDataPlaythrough, PipesAndLinksInTheFolderNeitherHoldTheGameNorAreWrittenThrough) {
+    prepare({{"Da", {describedCargo("Melon", 8)}}}, {{"CurrentCity", "Da"}});
+    const fs::path outside = dir.path() / "outside";
+    std::ofstream(outside) << "another program's file\n";
+    fs::remove(data() / "settings.db");
+    for (const char* pipe : {"ZhabkaItems.save", "Lork_tasks.save"}) {
+        ASSERT_EQ(::mkfifo((data() / pipe).c_str(), 0644), 0);
+    }
+    fs::create_symlink(outside, data() / "analytics.jsonl");
+    fs::create_symlink(outside, data() / "toad.log");
+    fs::create_hard_link(outside, data() / "settings.db");
+    const auto run = playCargo("5 tap Load:Melon#0\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(testing::readText(outside), "another program's file\n");
+    for (const char* pipe : {"ZhabkaItems.save", "Lork_tasks.save"}) {
+        EXPECT_TRUE(fs::is_fifo(data() / pipe)) << pipe;
+    }
+    EXPECT_TRUE(fs::is_symlink(data() / "analytics.jsonl"));
+    for (const std::string named : {"ZhabkaItems.save is not a regular file", "settings.db has another name",
+                                    "toad.log is a symbolic link"}) {
+        EXPECT_NE(run.output.find(named), std::string::npos) << named << "\n" << run.output;
+    }
+
+    // The lock file as a second name of a file outside: the game refuses the folder.
+    fs::remove(data() / "toad.lock");
+    fs::create_hard_link(outside, data() / "toad.lock");
+    const auto locked = playCargo("");
+    EXPECT_EQ(locked.exitCode, 2) << locked.output;
+    EXPECT_NE(locked.output.find("toad.lock has another name (a hard link) elsewhere"), std::string::npos)
+        << locked.output;
+    EXPECT_EQ(testing::readText(outside), "another program's file\n");
 }
 
 TEST_F(HostileDataPlaythrough, TheSceneCheckerNamesAValueOfTheWrongJsonTypeInsteadOfAborting) {

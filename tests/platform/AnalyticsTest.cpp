@@ -164,9 +164,12 @@ TEST_F(FileAnalyticsClientTest, LinesTheCheckCouldNotWriteAreReportedOnTheMainTh
     client.logEvent("arrive_to_city", {});
     client.checkDependencies([&](bool) { client.setCollectionEnabled(true); });
     client.waitIdle();
-    ASSERT_EQ(m_errors.size(), 2u);
-    EXPECT_NE(m_errors[0].find(unreachable.string()), std::string::npos) << m_errors[0];
-    EXPECT_EQ(loggedOn, std::vector<std::thread::id>(2, std::this_thread::get_id()));
+    // The check's own failure, then the two lines.
+    ASSERT_EQ(m_errors.size(), 3u);
+    for (const std::string& error : m_errors) {
+        EXPECT_NE(error.find(unreachable.string()), std::string::npos) << error;
+    }
+    EXPECT_EQ(loggedOn, std::vector<std::thread::id>(3, std::this_thread::get_id()));
 }
 
 TEST_F(FileAnalyticsClientTest, AnEventThatCannotBeWrittenIsReportedWithTheFile) {
