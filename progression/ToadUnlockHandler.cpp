@@ -45,7 +45,6 @@ TOAD_COMPONENT(ToadUnlockHandler) {
 
 namespace {
 
-// What the player lacks for a purchase shows in grey.
 constexpr Color kMissing{0.5f, 0.5f, 0.5f, 1};
 constexpr Color kEnough{1, 1, 1, 1};
 
@@ -64,10 +63,12 @@ constexpr Phrase kAtTop{" (max)", " (макс.)"};
 constexpr Phrase kOnceUnlocked{"It applies once this toad is unlocked.",
                                "Улучшение заработает, когда эта жаба будет открыта."};
 
-void show(const Ref<Label>& label, const std::string& text, Color colour) {
+// What the player lacks is grey and struck through, so that more than its colour tells it apart.
+void show(const Ref<Label>& label, const std::string& text, bool enough) {
     if (label) {
         label->setText(text);
-        label->color = colour;
+        label->color = enough ? kEnough : kMissing;
+        label->struck = !enough;
     }
 }
 
@@ -201,10 +202,10 @@ void ToadUnlockHandler::refreshLabels() const {
     const CoinCollector* purse = wallet();
     const int balance = purse ? purse->coins : 0;
     show(coins, std::to_string(balance) + " / " + Plural::counted(s, coins_need, Plural::kCoins),
-         balance < coins_need ? kMissing : kEnough);
+         balance >= coins_need);
     const int playerLvl = playerLevel();
     show(level, std::to_string(playerLvl) + " / " + std::to_string(level_need) + kLevel.in(s),
-         playerLvl < level_need ? kMissing : kEnough);
+         playerLvl >= level_need);
     show(toad_level_text, kToadLevel.in(s) + std::to_string(toad_level));
     show(upgrade_cost_text, toad_level < highestLevel()
                                 ? std::to_string(upgrade_cost[static_cast<std::size_t>(toad_level + 1)])

@@ -27,6 +27,7 @@ struct TextStyle {
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     bool wrap = false;        // break lines at the rectangle's width as well as at '\n'
     bool shrinkToFit = false; // a text wider than its rectangle is drawn smaller, to its width
+    bool struck = false;      // a line through the text, in its colour
 };
 
 struct DrawVertex {

@@ -637,6 +637,15 @@ void Renderer::drawText(const DrawItem& item, const Letterbox& box) {
     // Whole pixels keep the text sharp.
     const SDL_FRect target{std::round(x), std::round(y), width, height};
     SDL_RenderCopyF(m_renderer, rendered.texture, nullptr, &target);
+    if (text.style.struck) {
+        // Across the middle of the letters, as thick as a stroke of them.
+        const float thickness = std::max(2.0f, std::round(height / 14));
+        const SDL_FRect line{target.x, std::round(target.y + height * 0.55f - thickness / 2), width,
+                             thickness};
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_renderer, &line);
+    }
 }
 
 bool Renderer::screenshot(const std::filesystem::path& path, std::string& error) const {

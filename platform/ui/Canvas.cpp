@@ -46,6 +46,23 @@ bool catchesPointer(const Object& o) {
     return false;
 }
 
+// A padlock in the top right corner of a control that is off: its grey is not the only sign of it.
+void drawLock(DrawList& list, const Rect& control) {
+    constexpr Color kBacking{0.12f, 0.11f, 0.15f, 0.9f};
+    constexpr Color kLock{0.95f, 0.91f, 0.84f, 1};
+    const float size = std::min(30.0f, control.h * 0.5f);
+    const float inset = std::min(6.0f, control.h * 0.1f);
+    const Rect badge{control.max().x - inset - size, control.max().y - inset - size, size, size};
+    list.addCanvasRect(badge, kBacking);
+    const float bodyW = size * 0.6f, bodyH = size * 0.38f, bar = std::max(2.0f, size * 0.1f);
+    const Rect body{badge.x + (size - bodyW) / 2, badge.y + size * 0.14f, bodyW, bodyH};
+    list.addCanvasRect(body, kLock);
+    const float shackleH = size * 0.3f, shackleX = body.x + bodyW * 0.15f, shackleW = bodyW * 0.7f;
+    list.addCanvasRect({shackleX, body.max().y, bar, shackleH}, kLock);
+    list.addCanvasRect({shackleX + shackleW - bar, body.max().y, bar, shackleH}, kLock);
+    list.addCanvasRect({shackleX, body.max().y + shackleH - bar, shackleW, bar}, kLock);
+}
+
 } // namespace
 
 std::vector<Canvas*> Canvas::canvasesOf(const Scene& scene) {
@@ -78,6 +95,7 @@ Object* Canvas::hitTest(Vec2 canvasPoint) const {
 
 void Canvas::onDraw(DrawList& list) {
     list.setCanvasOrder(sortOrder);
+    std::vector<UiSpace> offControls;
     visit([&](Object& o, const UiSpace& space) {
         list.setCanvasClip(space.clipped, space.clip);
         for (const auto& c : o.components()) {
@@ -86,7 +104,15 @@ void Canvas::onDraw(DrawList& list) {
                 graphic->drawUi(list, space);
             }
         }
+        if (const Button* button = o.getComponent<Button>(); button != nullptr && !button->interactable) {
+            offControls.push_back(space);
+        }
     });
+    // Over the controls' own texts and pictures.
+    for (const UiSpace& space : offControls) {
+        list.setCanvasClip(space.clipped, space.clip);
+        drawLock(list, space.onCanvas());
+    }
     list.setCanvasClip(false, {});
 }
 

@@ -13,6 +13,7 @@ TOAD_COMPONENT(Label) {
     t.field("verticalAlignment", &Label::verticalAlignment);
     t.field("wrap", &Label::wrap);
     t.field("shrinkToFit", &Label::shrinkToFit);
+    t.field("struck", &Label::struck);
     t.op("SetText", &Label::setText);
 }
 
@@ -20,7 +21,7 @@ void Label::drawUi(DrawList& list, const UiSpace& space) {
     if (text.empty()) {
         return;
     }
-    const TextStyle style{fontSize, bold, color, alignment, verticalAlignment, wrap, shrinkToFit};
+    const TextStyle style{fontSize, bold, color, alignment, verticalAlignment, wrap, shrinkToFit, struck};
     // The text is laid out at the element's own size and scaled with it.
     const Rect canvasRect = space.onCanvas();
     list.addCanvasText(canvasRect, text, style, std::abs(space.scale.y), weakSelf());

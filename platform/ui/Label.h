@@ -23,6 +23,9 @@ class Label : public UIGraphic, public Tintable {
     TextVerticalAlign verticalAlignment = TextVerticalAlign::Middle;
     bool wrap = false;
     bool shrinkToFit = false; // a text too wide for the rectangle is drawn smaller instead of spilling
+    // A line through the text: what is out of reach (a price the coins do not cover) says so by
+    // more than its grey.
+    bool struck = false;
 
     // Bound in scene data as SetText.
     void setText(std::string value) { text = std::move(value); }
