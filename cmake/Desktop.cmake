@@ -9,7 +9,7 @@ set(TOAD_APP_ID org.toaddunes.toad CACHE STRING "The game's AppStream component 
 # software centres show in its screenshots/ folder.
 set(TOAD_HOMEPAGE https://toad.example.org CACHE STRING "The address the game's web page is hosted at")
 
-set(TOAD_ICON_SIZES 16 24 32 48 64 128 256 512)
+set(TOAD_ICON_SIZES 16 24 32 48 64 128 192 256 512)
 
 set(desktop_out ${CMAKE_BINARY_DIR}/desktop)
 configure_file(${CMAKE_SOURCE_DIR}/desktop/toad.metainfo.xml.in ${desktop_out}/${TOAD_APP_ID}.metainfo.xml @ONLY)

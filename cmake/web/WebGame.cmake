@@ -1,6 +1,6 @@
 # The game as a web page: toad.js and toad.wasm, with the scenes and the assets packed into
-# toad.data, which the page loads before the game starts, and the page itself
-# (platform/browser/index.html).
+# toad.data, which the page loads before the game starts. The page itself and the hosting folder
+# are made from them by scripts/web-package.py.
 #
 # The page's side of the platform (platform/browser/BrowserModule.js) goes into toad.js ahead of
 # the game: the data folder on IndexedDB, sound unlocked by the first gesture, frame figures.
@@ -38,11 +38,3 @@ file(GLOB_RECURSE packed_files CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/scenes/* ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET toad APPEND PROPERTY LINK_DEPENDS ${packed_files} ${browser_module} ${browser_library}
   ${library_funcs})
-
-# The page beside the game.
-set(page_source ${CMAKE_SOURCE_DIR}/platform/browser/index.html)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${page_source} ${CMAKE_BINARY_DIR}/index.html
-  DEPENDS ${page_source}
-  VERBATIM)
-add_custom_target(toad_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)

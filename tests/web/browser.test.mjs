@@ -1,21 +1,22 @@
 // The web build of the game as a player meets it in a browser: headless Chromium, a fresh
-// profile each time, the page served from 127.0.0.1 by the project's own server. The game is
+// profile each time, the hosting folder served from 127.0.0.1 by the project's own server. The game is
 // watched through the page's view of its scene (Module.toadDumpScene, as --dump-scene writes it)
 // and tapped where its controls show.
 //
-// TOAD_WEB_BUILD names the built page's folder (build-web by default); screenshots land in its
-// browser-test/ folder.
+// TOAD_WEB_SITE names the hosting folder (web-site by default), TOAD_WEB_BUILD the build folder
+// (build-web by default), whose browser-test/ folder keeps the screenshots.
 
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
 const projectRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const buildDir = path.resolve(process.env.TOAD_WEB_BUILD || path.join(projectRoot, 'build-web'));
+const siteDir = path.resolve(process.env.TOAD_WEB_SITE || path.join(projectRoot, 'web-site'));
 const shotsDir = path.join(buildDir, 'browser-test');
 const chromiumPath = process.env.TOAD_CHROMIUM || '/usr/bin/chromium';
 
@@ -33,7 +34,7 @@ let browser;
 // The server prints its address on its first line.
 function serve() {
   return new Promise((resolve, reject) => {
-    server = spawn('python3', [path.join(projectRoot, 'scripts/web-serve.py'), buildDir, '0'], {
+    server = spawn('python3', [path.join(projectRoot, 'scripts/web-serve.py'), siteDir, '0'], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     let output = '';
@@ -92,9 +93,14 @@ async function openGame(contextOptions = { viewport: { width: 1280, height: 720 
   return { context, page, problems };
 }
 
-// Loads (or reloads) the page and waits until the game has drawn some frames.
+// Loads (or reloads) the page and waits until the game has drawn some frames; 'already opened'
+// only waits.
 async function loadGame(page, reload = false) {
-  await (reload ? page.reload() : page.goto(address));
+  if (reload === true) {
+    await page.reload();
+  } else if (!reload) {
+    await page.goto(address);
+  }
   await page.waitForFunction(() => window.Module?.toadFrames?.count > 10, null, {
     timeout: kStartTimeout,
   });
@@ -256,4 +262,111 @@ describe('the game in a browser', () => {
     assert.deepEqual(problems, []);
     await context.close();
   });
+});
+
+// The game's files under their hashed names.
+const kGameFile = /\/toad\.[0-9a-f]{16}\.(js|wasm|data)$/;
+
+describe('the hosting folder', () => {
+  test('a fresh profile loads the game through the compressed copies, kept for good', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const loaded = [];
+    page.on('response', (response) => {
+      if (kGameFile.test(new URL(response.url()).pathname)) {
+        loaded.push(response);
+      }
+    });
+    await loadGame(page);
+    const kinds = [];
+    for (const response of loaded) {
+      const headers = response.headers();
+      const kind = kGameFile.exec(new URL(response.url()).pathname)[1];
+      kinds.push(kind);
+      const { responseBodySize } = await response.request().sizes();
+      const size = (await response.body()).length;
+      // Chromium asks for Brotli from this machine's address as from any secure one.
+      assert.equal(headers['content-encoding'], 'br', `toad.${kind} comes compressed`);
+      assert.ok(responseBodySize < size * 0.8, `toad.${kind}: ${responseBodySize} bytes sent for ${size}`);
+      assert.match(headers['cache-control'], /immutable/, `toad.${kind} may be cached for good`);
+    }
+    assert.deepEqual(kinds.sort(), ['data', 'js', 'wasm']);
+    await context.close();
+  });
+
+  // What the server sends for each way a client asks: the best copy it accepts, with the file's own
+  // type; none to a client that accepts none.
+  test('the server picks the compressed copy a client accepts, with the type of the file', async () => {
+    const page = readFileSync(path.join(siteDir, 'index.html'), 'utf8');
+    const wasm = /"toad\.wasm": \{[^}]*"url": "([^"]+)"/.exec(page)[1];
+    const cases = [
+      { file: wasm, accept: 'gzip, deflate, br', encoding: 'br', type: 'application/wasm' },
+      { file: wasm, accept: 'gzip', encoding: 'gzip', type: 'application/wasm' },
+      { file: wasm, accept: 'br;q=0, gzip', encoding: 'gzip', type: 'application/wasm' },
+      { file: wasm, accept: '', encoding: undefined, type: 'application/wasm' },
+      { file: '', accept: 'br', encoding: 'br', type: 'text/html; charset=utf-8' },
+      { file: 'manifest.webmanifest', accept: 'gzip', encoding: 'gzip', type: 'application/manifest+json' },
+    ];
+    for (const c of cases) {
+      const response = await fetch(address + c.file, { headers: { 'accept-encoding': c.accept } });
+      const what = `/${c.file} for '${c.accept}'`;
+      assert.equal(response.status, 200, what);
+      assert.equal(response.headers.get('content-encoding') ?? undefined, c.encoding, what);
+      assert.equal(response.headers.get('content-type'), c.type, what);
+      await response.arrayBuffer();
+    }
+    const missing = await fetch(address + 'toad.0000000000000000.wasm');
+    assert.equal(missing.status, 404);
+  });
+
+  test('the service worker serves a reload with the network off', async () => {
+    const { context, page } = await openGame();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartTimeout });
+    await context.setOffline(true);
+    await loadGame(page, true);
+    assert.equal(isRiding(await scene(page)), false, 'the offline start opens on the menu');
+    await context.close();
+  });
+
+  test('a second tab says the game is open in another, and starts once that one closes', async () => {
+    const first = await openGame();
+    const second = await first.context.newPage();
+    await second.goto(address);
+    const waiting = second.locator('#elsewhere');
+    await waiting.waitFor({ state: 'visible' });
+    assert.match(await waiting.innerText(), /open in another tab[\s\S]*открыта в другой вкладке/);
+    assert.equal(await second.evaluate(() => window.Module?.toadFrames?.count ?? 0), 0, 'no game runs in it');
+    await second.screenshot({ path: path.join(shotsDir, 'second-tab.png') });
+    await first.page.close();
+    await loadGame(second, 'already opened');
+    assert.equal(await waiting.isVisible(), false);
+    await first.context.close();
+  });
+
+  // A host that lost a file, or a network that mangled one: the player reads which, in both
+  // languages, and the reload control plays once the file is back.
+  const faults = [
+    { file: 'toad.wasm', fault: 'missing', answer: { status: 404, body: 'Not found' } },
+    { file: 'toad.data', fault: 'cut short', answer: { status: 200, body: Buffer.alloc(4096) } },
+    { file: 'toad.js', fault: 'missing', answer: { status: 404, body: 'Not found' } },
+  ];
+  for (const { file, fault, answer } of faults) {
+    test(`a ${file} ${fault} shows a message in both languages and a reload that plays`, async () => {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      const extension = file.split('.')[1];
+      const broken = new RegExp(`/toad\\.[0-9a-f]{16}\\.${extension}$`);
+      await context.route(broken, (route) => route.fulfill(answer));
+      await page.goto(address);
+      const failure = page.locator('#failure');
+      await failure.waitFor({ state: 'visible', timeout: kStartTimeout });
+      assert.match(await page.locator('#failure-en').innerText(), new RegExp(`${file.replace('.', '\\.')} is missing or damaged`));
+      assert.match(await page.locator('#failure-ru').innerText(), new RegExp(`${file.replace('.', '\\.')} не найден или повреждён`));
+      await page.screenshot({ path: path.join(shotsDir, `failure-${extension}.png`) });
+      await context.unroute(broken);
+      await page.locator('#reload').click();
+      await page.waitForFunction(() => window.Module?.toadFrames?.count > 10, null, { timeout: kStartTimeout });
+      await context.close();
+    });
+  }
 });

@@ -10,7 +10,7 @@ namespace {
 
 using Region = Painter::Region;
 
-constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 
 // The icon's square in the riding toad's units: the toad (9.6 wide) fills most of it.
 constexpr double kLeft = -5.4, kRight = 5.4, kBottom = -2.6, kTop = 8.2;
