@@ -9,7 +9,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -31,28 +32,51 @@ let server;
 let address;
 let browser;
 
-// The server prints its address on its first line.
-function serve() {
+// Serves a hosting folder; resolves to the server and the address it prints on its first line.
+function serveFolder(folder) {
   return new Promise((resolve, reject) => {
-    server = spawn('python3', [path.join(projectRoot, 'scripts/web-serve.py'), siteDir, '0'], {
+    const process = spawn('python3', [path.join(projectRoot, 'scripts/web-serve.py'), folder, '0'], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     let output = '';
-    server.stdout.on('data', (chunk) => {
+    process.stdout.on('data', (chunk) => {
       output += chunk;
       const line = output.split('\n');
       if (line.length > 1) {
-        resolve(line[0].trim());
+        resolve({ process, address: line[0].trim() });
       }
     });
-    server.on('exit', (code) => reject(new Error(`the page server stopped (exit code ${code})`)));
-    server.on('error', reject);
+    process.on('exit', (code) => reject(new Error(`the page server stopped (exit code ${code})`)));
+    process.on('error', reject);
   });
+}
+
+function stop(process) {
+  return new Promise((resolve) => {
+    process.removeAllListeners('exit');
+    process.once('exit', resolve);
+    process.kill();
+  });
+}
+
+// Polls a check the page evaluates (which may return a promise) until it holds.
+async function waitForPage(page, check, what, timeout = kStartTimeout) {
+  const deadline = Date.now() + timeout;
+  while (!(await page.evaluate(check))) {
+    if (Date.now() > deadline) {
+      assert.fail(`waited ${timeout / 1000} s for ${what}`);
+    }
+    await page.waitForTimeout(250);
+  }
+}
+
+async function serve() {
+  ({ process: server, address } = await serveFolder(siteDir));
 }
 
 before(async () => {
   mkdirSync(shotsDir, { recursive: true });
-  address = await serve();
+  await serve();
   browser = await chromium.launch({
     executablePath: chromiumPath,
     // WebGL on the CPU; root runs Chromium only without its sandbox. Sound waits for a gesture,
@@ -319,13 +343,65 @@ describe('the hosting folder', () => {
     assert.equal(missing.status, 404);
   });
 
+  // The network off: the page's server stopped as well as the page offline, since the browser's
+  // offline switch does not reach what the service worker fetches itself.
   test('the service worker serves a reload with the network off', async () => {
-    const { context, page } = await openGame();
+    const own = await serveFolder(siteDir);
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(own.address);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartTimeout });
+    await stop(own.process);
     await context.setOffline(true);
     await loadGame(page, true);
     assert.equal(isRiding(await scene(page)), false, 'the offline start opens on the menu');
     await context.close();
+  });
+
+  // A host puts a new build up while a player has the old one kept: the next start online brings
+  // the new page, the worker keeps the new build in place of the old, and offline it is the new
+  // one that starts.
+  test('a new version replaces the kept one at the next start', async () => {
+    const copy = mkdtempSync(path.join(tmpdir(), 'toad-site-'));
+    cpSync(siteDir, copy, { recursive: true });
+    const copyServer = await serveFolder(copy);
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(copyServer.address);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartTimeout });
+      const shownVersion = () => page.evaluate(() => document.querySelector('meta[name=toad-version]').content);
+      const oldVersion = await shownVersion();
+      const [oldCache] = await page.evaluate(() => caches.keys());
+
+      // The new build: another version in the page, so another worker (the plain files serve).
+      for (const [file, from, to] of [
+        ['index.html', `content="${oldVersion}"`, 'content="next"'],
+        ['sw.js', `"toad-${oldVersion}-`, '"toad-next-'],
+      ]) {
+        const text = readFileSync(path.join(copy, file), 'utf8');
+        assert.ok(text.includes(from), `${file} holds ${from}`);
+        writeFileSync(path.join(copy, file), text.replace(from, to));
+        rmSync(path.join(copy, file + '.br'));
+        rmSync(path.join(copy, file + '.gz'));
+      }
+      await loadGame(page, true);
+      assert.equal(await shownVersion(), 'next', 'an online start shows the new page');
+      await waitForPage(
+        page,
+        () => caches.keys().then((names) => names.length === 1 && names[0].startsWith('toad-next-')),
+        'the new build to take the place of the old',
+      );
+      await stop(copyServer.process);
+      await context.setOffline(true);
+      await loadGame(page, true);
+      assert.equal(await shownVersion(), 'next', 'offline, the kept build is the new one');
+      assert.ok(!(await page.evaluate(() => caches.keys())).includes(oldCache), 'the old build is dropped');
+      await context.close();
+    } finally {
+      copyServer.process.kill();
+      rmSync(copy, { recursive: true, force: true });
+    }
   });
 
   test('a second tab says the game is open in another, and starts once that one closes', async () => {
