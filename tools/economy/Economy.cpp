@@ -4,6 +4,7 @@
 #include "delivery/City.h"
 #include "delivery/ItemsListUtility.h"
 #include "delivery/WeightList.h"
+#include "platform/clock/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/settings/Settings.h"
@@ -29,6 +30,8 @@ constexpr double kLongestRide = 240;
 constexpr int kSettleFrames = 3;
 constexpr const char* kStoryCity = "Qrerton";
 constexpr const char* kLastObjective = "Deliver what the cities ask";
+// A Monday morning: no Wednesday toad for free.
+constexpr DateTime kFirstDay{2027, 1, 4, 9, 0, 0};
 
 std::string minutes(double seconds) {
     char text[32];
@@ -45,6 +48,11 @@ std::string joined(const std::vector<std::string>& parts) {
     return text.empty() ? "-" : text;
 }
 
+std::vector<std::string> withFeeding(std::vector<std::string> bought) {
+    bought.insert(bought.begin(), "fed the toad");
+    return bought;
+}
+
 } // namespace
 
 struct Economy::Leg {
@@ -55,6 +63,7 @@ struct Economy::Leg {
     int bosses = 0;
     std::vector<std::string> bought;
     std::string nextToad;
+    bool fed = false;
 };
 
 Economy::Economy(const std::filesystem::path& dataDir, bots::Player player, Options options)
@@ -63,6 +72,10 @@ Economy::Economy(const std::filesystem::path& dataDir, bots::Player player, Opti
     engine.dataDir = dataDir;
     engine.seed = options.seed;
     engine.openAudioDevice = false;
+    // The game's clock follows the time played, so that feeding comes round every six hours of it.
+    auto clock = std::make_unique<FixedClock>(kFirstDay);
+    m_clock = clock.get();
+    engine.clock = std::move(clock);
     m_engine = std::make_unique<Engine>(std::move(engine));
 }
 
@@ -87,12 +100,15 @@ bool Economy::play() {
         deliverAndLoad();
         leg.from = here();
         leg.to = nextStop();
+        const int experienceBefore = keys::hp.get(m_engine->settings());
         tap(leg.to + "Button");
         if (!tap("RideButton")) {
             std::fprintf(stderr, "toad-economy: no ride from %s to %s\n", leg.from.c_str(), leg.to.c_str());
             return false;
         }
         frames(kSettleFrames);
+        m_clock->set(DateTime::fromSeconds(kFirstDay.toSeconds() + static_cast<std::int64_t>(m_seconds)));
+        leg.fed = tap("FeedButton") && keys::hp.get(m_engine->settings()) > experienceBefore;
         leg.bought = shop();
         leg.nextToad = nextToad();
         const bots::Ride ride = rideUntilArrived(leg);
@@ -405,7 +421,8 @@ void Economy::printLeg(const Leg& leg) const {
     const Settings& settings = m_engine->settings();
     std::printf("%4d %-24s %5d %6s %6d %6d %5d %4d  %-40s %s\n", leg.number,
                 (leg.from + " -> " + leg.to).c_str(), leg.tries, minutes(m_seconds).c_str(), coins(),
-                keys::hp.get(settings), keys::level.get(settings), leg.bosses, joined(leg.bought).c_str(),
+                keys::hp.get(settings), keys::level.get(settings), leg.bosses,
+                joined(leg.fed ? withFeeding(leg.bought) : leg.bought).c_str(),
                 leg.nextToad.empty() ? "-" : leg.nextToad.c_str());
 }
 

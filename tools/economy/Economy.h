@@ -13,6 +13,7 @@ namespace toad {
 
 class Button;
 class Engine;
+class FixedClock;
 class ZhabaSelector;
 struct Item;
 
@@ -22,7 +23,8 @@ struct Item;
 // story's city while nothing is to be carried); before each ride the coins go to the next toad
 // the level allows (they are saved for it), then to the cheapest stage of the shop, then to the
 // toad's carrying upgrade.
-// A ride lost is ridden again. Prints one line a leg: the time played, coins, experience and
+// The toad is fed whenever the six hours since the last feeding have been played. A ride lost
+// is ridden again. Prints one line a leg: the time played, coins, experience and
 // level, the bosses beaten, what was bought and the next toad to earn.
 class Economy {
   public:
@@ -62,6 +64,7 @@ class Economy {
     int coins() const;
 
     std::unique_ptr<Engine> m_engine;
+    FixedClock* m_clock = nullptr;
     bots::Player m_player;
     Options m_options;
     double m_seconds = 0;
