@@ -24,6 +24,8 @@ namespace {
 constexpr float kBarStep = 0.1f;
 // Lost controls remembered to come back to.
 constexpr std::size_t kLostRemembered = 8;
+// How far one press of an arrow scrolls a list with nothing to press in it, canvas units.
+constexpr float kListStep = 60;
 // The ring's gap round its control, canvas units.
 constexpr float kRingGap = 4;
 
@@ -167,6 +169,40 @@ std::optional<float> distanceGoing(FocusRing::Move move, const Rect& from, const
     return overlaps ? along * sign : kNotStraight + along * sign + kAside * across;
 }
 
+// A list with nothing to press in it (a task board) is a control of its own: the ring can rest on
+// it and scroll it.
+void addListsToRead(const Scene& scene, std::vector<FocusRing::Target>& targets) {
+    for (ScrollPanel* panel : scene.componentsOf<ScrollPanel>()) {
+        const Object* content = panel->content.get();
+        if (!panel->isActive() || content == nullptr || content->getComponent<UIRect>() == nullptr ||
+            !content->activeInHierarchy()) {
+            continue;
+        }
+        const bool holdsControls = std::any_of(targets.begin(), targets.end(),
+                                               [&](const FocusRing::Target& t) { return t.panel == panel; });
+        if (!holdsControls && panelOpen(scene, *panel)) {
+            targets.push_back({panel, UIRect::spaceOf(panel->object()).onCanvas(), nullptr});
+        }
+    }
+}
+
+// Scrolls a list to read one step the way of `move`; false when it is at its end that way.
+bool scrollList(ScrollPanel& list, FocusRing::Move move) {
+    Vec2 step{};
+    if (list.vertical && (move == FocusRing::Move::Up || move == FocusRing::Move::Down)) {
+        step.y = move == FocusRing::Move::Down ? kListStep : -kListStep;
+    } else if (list.horizontal && (move == FocusRing::Move::Left || move == FocusRing::Move::Right)) {
+        step.x = move == FocusRing::Move::Right ? -kListStep : kListStep;
+    } else {
+        return false;
+    }
+    const Object* content = list.content.get();
+    const Vec3 before = content->localPosition();
+    list.scrollBy(step);
+    const Vec3 after = content->localPosition();
+    return before.x != after.x || before.y != after.y;
+}
+
 } // namespace
 
 std::vector<FocusRing::Target> FocusRing::targetsOf(const Scene& scene) {
@@ -194,6 +230,7 @@ std::vector<FocusRing::Target> FocusRing::targetsOf(const Scene& scene) {
             }
         }
     }
+    addListsToRead(scene, targets);
     readingOrder(targets);
     return targets;
 }
@@ -314,6 +351,10 @@ void FocusRing::move(const Scene& scene, Move move) {
     if (auto* bar = dynamic_cast<Scrollbar*>(current->control);
         bar != nullptr && !bar->vertical && (move == Move::Left || move == Move::Right)) {
         bar->stepBy(move == Move::Left ? -kBarStep : kBarStep);
+        return;
+    }
+    if (auto* list = dynamic_cast<ScrollPanel*>(current->control);
+        list != nullptr && scrollList(*list, move)) {
         return;
     }
     const auto at = static_cast<std::size_t>(current - targets.data());

@@ -21,7 +21,9 @@ class ScrollPanel;
 // shows, in view or not: the ring scrolls it into view. The order is the reading order: rows
 // from top to bottom (controls whose middles lie within the first one's height share a row),
 // each row left to right. The arrows go to the nearest control that way; Tab and Shift+Tab go
-// through the order and wrap round. On a bar, left and right move the bar.
+// through the order and wrap round. On a bar, left and right move the bar. A list with nothing to
+// press in it (a task board) takes the ring itself, and the arrows scroll it until its end, then
+// go on past it.
 //
 // A control that asks for the focus when it comes into view (a dialogue's next line) takes it.
 // When the focused control goes away (its screen closed, a popup over it, its row rebuilt), the
@@ -34,7 +36,7 @@ class FocusRing {
     enum class Move { Next, Previous, Up, Down, Left, Right };
 
     struct Target {
-        Component* control = nullptr; // a Button or a Scrollbar
+        Component* control = nullptr; // a Button, a Scrollbar, or a ScrollPanel to read
         Rect onCanvas;                // where it lies on the canvas, whether it shows or not
         ScrollPanel* panel = nullptr; // the scroll panel it moves in, if any
     };

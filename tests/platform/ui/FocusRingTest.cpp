@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerInput.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/UIRect.h"
 #include "tests/support/TestEngine.h"
@@ -180,6 +181,23 @@ TEST_F(Focus, APopupTakesTheRingAndGivesItBackWhenItCloses) {
     EXPECT_EQ(focused(), "row0") << "the nearest to where the middle control was";
 }
 
+TEST_F(Focus, AListWithNothingToPressTakesTheRingAndScrollsToItsEnd) {
+    for (const char* id : {"row0", "row1", "row2", "row3", "row4"}) {
+        t.component<Button>(id).interactable = false;
+    }
+    ASSERT_EQ(order()[3], "view") << "the list reads where it shows";
+    ring.show(t.scene());
+    ring.focus(t.scene(), t.component<ScrollPanel>("view"));
+    // 500 of content in a view of 300: 200 to scroll, in steps, then the ring goes on down.
+    for (float expected : {60.0f, 120.0f, 180.0f, 200.0f}) {
+        ring.move(t.scene(), FocusRing::Move::Down);
+        EXPECT_FLOAT_EQ(t.object("list").localPosition().y, expected);
+        EXPECT_EQ(focused(), "view");
+    }
+    ring.move(t.scene(), FocusRing::Move::Down);
+    EXPECT_EQ(focused(), "bar");
+}
+
 TEST_F(Focus, LeftAndRightMoveAFocusedBarWithinItsEnds) {
     Scrollbar& bar = t.component<Scrollbar>("bar");
     ring.focus(t.scene(), bar);
@@ -243,9 +261,7 @@ TEST_F(Keys, WhileTheRingRestsSpaceAndTheSouthButtonAreTheRidesAlone) {
     for (const char* id : {"left", "middle", "right", "back"}) {
         t.object(id).setActive(false);
     }
-    for (const char* id : {"row0", "row1", "row2", "row3", "row4"}) {
-        t.object(id).setActive(false);
-    }
+    t.object("view").setActive(false);
     t.object("bar").setActive(false);
     press(SDL_SCANCODE_DOWN);
     ASSERT_EQ(controls.ring().focused(), nullptr) << "nothing to focus in the bare ride";
@@ -281,7 +297,7 @@ TEST_F(Keys, EscapeGoesBackFromWhatIsOnTopAndPausesTheRide) {
     t.component<Button>("left").role = ButtonRole::Action;
     press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(pause.paused()) << "with controls up (a dialogue), Escape does not pause the ride";
-    for (const char* id : {"middle", "right", "row0", "row1", "row2", "row3", "row4", "bar"}) {
+    for (const char* id : {"middle", "right", "view", "bar"}) {
         t.object(id).setActive(false);
     }
     press(SDL_SCANCODE_ESCAPE);
