@@ -47,11 +47,7 @@ void CarryItem::moveToFirst() {
                          DeliveryTexts::kTooHeavyDescription.in(settings()));
         return;
     }
-    if (Object* row = screen.CreateFirst()) {
-        if (auto* carry = row->getComponent<CarryItem>()) {
-            screen.setProperties(*carry, item);
-        }
-    }
+    screen.addRow(true, item);
     screen.dropRow(object());
     screen.saveAll();
     // Two loads in one frame must not pass the limit between them.
@@ -66,11 +62,7 @@ void CarryItem::moveToSecond() {
     OpenLists lists(dataFolder(), log());
     const bool dueHere = item.is_in_task && item.target == screen.currentCity();
     if (!dueHere || !deliver(lists)) {
-        if (Object* row = screen.CreateSecond()) {
-            if (auto* carry = row->getComponent<CarryItem>()) {
-                screen.setProperties(*carry, item);
-            }
-        }
+        screen.addRow(false, item);
     }
     screen.dropRow(object());
     lists.saveChanged();
@@ -182,11 +174,7 @@ void CarryItem::addRewardItems(const TaskData& task, OpenLists& lists) {
             if (!reward) {
                 continue;
             }
-            if (Object* row = list->CreateSecond()) {
-                if (auto* carry = row->getComponent<CarryItem>()) {
-                    list->setProperties(*carry, *reward);
-                }
-            }
+            list->addRow(false, *reward);
         }
         return;
     }

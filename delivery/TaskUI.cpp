@@ -2,6 +2,7 @@
 
 #include "delivery/ItemsListUtility.h"
 #include "interface/DeliveryTexts.h"
+#include "interface/IfPresent.h"
 #include "platform/ui/Label.h"
 
 namespace toad {
@@ -18,12 +19,6 @@ TOAD_COMPONENT(TaskUI) {
 
 namespace {
 
-void show(const Ref<Label>& label, std::string text) {
-    if (label) {
-        label->setText(std::move(text));
-    }
-}
-
 std::string itemNames(const Settings& s, const std::optional<ItemList>& items) {
     std::string names;
     for (const std::optional<Item>& item : items.value_or(ItemList{})) {
@@ -37,13 +32,14 @@ std::string itemNames(const Settings& s, const std::optional<ItemList>& items) {
 
 void TaskUI::updateTexts() {
     const Settings& s = settings();
-    show(from_text, DeliveryTexts::world(s, task.from.value_or("")));
-    show(target_text, DeliveryTexts::world(s, task.target.value_or("")));
-    show(reward_text, std::to_string(task.revard));
-    show(weight_text, std::to_string(ItemsListUtility::calcTotalWeight(task.items.value_or(ItemList{}))));
-    show(header_text, DeliveryTexts::world(s, task.task_name.value_or("")));
-    show(description_text, DeliveryTexts::world(s, task.task_description.value_or("")) +
-                               DeliveryTexts::kItemsToDeliver.in(s) + itemNames(s, task.items));
+    IfPresent::setText(from_text, DeliveryTexts::world(s, task.from.value_or("")));
+    IfPresent::setText(target_text, DeliveryTexts::world(s, task.target.value_or("")));
+    IfPresent::setText(reward_text, std::to_string(task.revard));
+    IfPresent::setText(weight_text,
+                       std::to_string(ItemsListUtility::calcTotalWeight(task.items.value_or(ItemList{}))));
+    IfPresent::setText(header_text, DeliveryTexts::world(s, task.task_name.value_or("")));
+    IfPresent::setText(description_text, DeliveryTexts::world(s, task.task_description.value_or("")) +
+                                             DeliveryTexts::kItemsToDeliver.in(s) + itemNames(s, task.items));
 }
 
 } // namespace toad

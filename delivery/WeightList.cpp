@@ -5,6 +5,7 @@
 #include "delivery/ItemsListUtility.h"
 #include "delivery/ScenesManager.h"
 #include "interface/DeliveryTexts.h"
+#include "interface/IfPresent.h"
 #include "interface/Popup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
@@ -46,12 +47,6 @@ TOAD_COMPONENT(WeightList) {
 
 namespace {
 
-void hide(const ObjectRef& example) {
-    if (example) {
-        example->setActive(false);
-    }
-}
-
 const Item* itemOf(const ObjectRef& row) {
     const CarryItem* carry = row ? row->getComponent<CarryItem>() : nullptr;
     return carry != nullptr ? &carry->item : nullptr;
@@ -60,8 +55,8 @@ const Item* itemOf(const ObjectRef& row) {
 } // namespace
 
 void WeightList::onCreate() {
-    hide(example_first);
-    hide(example_second);
+    IfPresent::setActive(example_first, false);
+    IfPresent::setActive(example_second, false);
     loadFirst(kCargoList);
     max_weight_first = keys::maxWeight.get(settings());
     m_city = WorldCities::current(settings(), log());
@@ -125,6 +120,13 @@ Object* WeightList::CreateSecond() {
     return addItem(content_second.get(), example_second.get(), false);
 }
 
+void WeightList::addRow(bool first, const Item& item) {
+    Object* row = first ? CreateFirst() : CreateSecond();
+    if (CarryItem* carry = row != nullptr ? row->getComponent<CarryItem>() : nullptr) {
+        setProperties(*carry, item);
+    }
+}
+
 void WeightList::setProperties(CarryItem& obj, const Item& item) {
     ++m_itemsVersion;
     obj.item = item;
@@ -149,10 +151,7 @@ void WeightList::fill(std::vector<ObjectRef>& rows, bool first, const std::vecto
     }
     rows.clear();
     for (const Item& item : items) {
-        Object* row = first ? CreateFirst() : CreateSecond();
-        if (CarryItem* carry = row != nullptr ? row->getComponent<CarryItem>() : nullptr) {
-            setProperties(*carry, item);
-        }
+        addRow(first, item);
     }
 }
 

@@ -47,6 +47,8 @@ class WeightList : public Component {
     void CreateFirstNORET() { CreateFirst(); }
     void CreateSecondNORET() { CreateSecond(); }
     void setProperties(CarryItem& obj, const Item& item);
+    // A new row of the first (the toad's) or the second (the city's) list showing `item`.
+    void addRow(bool first, const Item& item);
     void updateItemsPositions();
     void saveAll();
     void saveFirst(std::string name);

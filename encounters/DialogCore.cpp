@@ -3,6 +3,7 @@
 #include "encounters/Dialog.h"
 #include "encounters/DialogLine.h"
 #include "encounters/TextAnimation.h"
+#include "interface/IfPresent.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -37,17 +38,9 @@ TOAD_COMPONENT(DialogCore) {
 
 namespace {
 
-constexpr int kCloseUp = 9999;
-constexpr int kAway = -9999;
 // A dialogue whose sequences run on into each other without a choice never ends on its own; a
 // skip stops after this many lines.
 constexpr int kLongestSkip = 1000;
-
-void setActive(const ObjectRef& o, bool active) {
-    if (o) {
-        o->setActive(active);
-    }
-}
 
 void typeOut(const Ref<Label>& label, const std::string& s) {
     if (!label) {
@@ -65,15 +58,15 @@ void typeOut(const Ref<Label>& label, const std::string& s) {
 void DialogCore::StartDialog(Dialog& dialog) {
     // A dialogue that cuts in on another sends the other's close-up away first.
     if (npc && npc.get() != &dialog && npc->cam) {
-        npc->cam->priority = kAway;
+        npc->cam->priority = VirtualCamera::kGivesUpTheView;
     }
     npc.reset(&dialog);
     m_startFrame = time().frame;
-    setActive(skipControl, heard());
+    IfPresent::setActive(skipControl, heard());
     // The close-up and onStart come before the first line, so a dialogue that ends at once
     // still ends last: its camera goes away and onEnd lets the toad ride on.
     if (dialog.cam) {
-        dialog.cam->priority = kCloseUp;
+        dialog.cam->priority = VirtualCamera::kTakesTheView;
     }
     onStartEvent.fire();
     StartSequence(0, 0);
@@ -113,8 +106,8 @@ void DialogCore::DisplayNext() {
 }
 
 void DialogCore::DisplaySimple(const std::string& s) {
-    setActive(regularGM, true);
-    setActive(sequenceGM, false);
+    IfPresent::setActive(regularGM, true);
+    IfPresent::setActive(sequenceGM, false);
     typeOut(text, s);
     if (DialogLine::isEvent(s)) {
         fireEvent(s);
@@ -159,8 +152,8 @@ void DialogCore::FinishSequence() {
 }
 
 void DialogCore::DisplaySequence(const std::string& s1, const std::string& s2) {
-    setActive(regularGM, false);
-    setActive(sequenceGM, true);
+    IfPresent::setActive(regularGM, false);
+    IfPresent::setActive(sequenceGM, true);
     typeOut(text1, s1);
     typeOut(text2, s2);
 }
@@ -220,11 +213,11 @@ void DialogCore::HideUI(bool b) {
     if (b && running()) {
         keys::dialogueHeard(npc->object().name()).set(settings(), 1);
     }
-    setActive(skipControl, false);
-    setActive(regularGM, false);
-    setActive(sequenceGM, false);
+    IfPresent::setActive(skipControl, false);
+    IfPresent::setActive(regularGM, false);
+    IfPresent::setActive(sequenceGM, false);
     if (npc && npc->cam) {
-        npc->cam->priority = kAway;
+        npc->cam->priority = VirtualCamera::kGivesUpTheView;
     }
     if (b) {
         onEnd.fire();

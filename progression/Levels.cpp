@@ -1,6 +1,7 @@
 #include "progression/Levels.h"
 
 #include "interface/DisplayLanguage.h"
+#include "interface/IfPresent.h"
 #include "interface/Phrase.h"
 #include "platform/clock/Clock.h"
 #include "platform/core/Math.h"
@@ -38,12 +39,6 @@ constexpr DateTime kLongAgo{10, 10, 10, 0, 0, 0};
 constexpr Color kWaitColour{0.6603774f, 0.6603774f, 0.6603774f, 1};
 constexpr Color kReadyColour{0.1960784f, 0.1960784f, 0.1960784f, 1};
 constexpr Phrase kFeedToad{"Feed toad", "Покормить жабу"};
-
-void show(const Ref<Label>& label, const std::string& text) {
-    if (label) {
-        label->setText(text);
-    }
-}
 
 } // namespace
 
@@ -169,11 +164,11 @@ void Levels::UpdateUI() {
                                    static_cast<float>(std::int64_t{t1} - t0)
                              : 1.0f);
     }
-    show(hpOld, std::to_string(t0));
-    show(hpCur, std::to_string(hp));
-    show(hpNext, hasNext ? std::to_string(t1) : std::string());
-    show(lvlOld, std::to_string(level));
-    show(lvlNext, hasNext ? std::to_string(level + 1) : std::string());
+    IfPresent::setText(hpOld, std::to_string(t0));
+    IfPresent::setText(hpCur, std::to_string(hp));
+    IfPresent::setText(hpNext, hasNext ? std::to_string(t1) : std::string());
+    IfPresent::setText(lvlOld, std::to_string(level));
+    IfPresent::setText(lvlNext, hasNext ? std::to_string(level + 1) : std::string());
     showFeedState();
     m_shown = shownNow();
 }

@@ -1,7 +1,7 @@
 #include "progression/ToadUnlockHandler.h"
 
-#include "interface/AudioManager.h"
 #include "interface/DisplayLanguage.h"
+#include "interface/IfPresent.h"
 #include "interface/Phrase.h"
 #include "interface/Plural.h"
 #include "interface/Popup.h"
@@ -10,6 +10,7 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Label.h"
 #include "progression/Levels.h"
+#include "progression/Purchase.h"
 #include "progression/ZhabaSelector.h"
 #include "state/CoinCollector.h"
 #include "state/SettingsKeys.h"
@@ -48,9 +49,6 @@ namespace {
 constexpr Color kMissing{0.5f, 0.5f, 0.5f, 1};
 constexpr Color kEnough{1, 1, 1, 1};
 
-// A purchase rings like coins picked up on the dunes, only when it goes through.
-constexpr const char* kPaidSound = "coin";
-
 constexpr Phrase kLevel{" level", " ур."};
 constexpr Phrase kToadLevel{"Level ", "Уровень "};
 constexpr Phrase kTopLevel{"max", "макс."};
@@ -69,12 +67,6 @@ void show(const Ref<Label>& label, const std::string& text, bool enough) {
         label->setText(text);
         label->color = enough ? kEnough : kMissing;
         label->struck = !enough;
-    }
-}
-
-void show(const Ref<Label>& label, const std::string& text) {
-    if (label) {
-        label->setText(text);
     }
 }
 
@@ -147,12 +139,10 @@ void ToadUnlockHandler::TryUnlock() {
     if (purse == nullptr || roster == nullptr || !roster->isLocked(index) || !roster->isForSale(index)) {
         return;
     }
-    if (purse->coins < coins_need || playerLevel() < level_need) {
+    if (playerLevel() < level_need || !Purchase::pay(purse, coins_need)) {
         return;
     }
     unlock();
-    purse->AddCoins(-coins_need);
-    AudioManager::playEffect(kPaidSound);
 }
 
 void ToadUnlockHandler::unlock() {
@@ -163,18 +153,12 @@ void ToadUnlockHandler::unlock() {
 }
 
 void ToadUnlockHandler::tryUpgrade() {
-    CoinCollector* purse = wallet();
-    if (purse == nullptr || toad_level >= highestLevel()) {
+    if (toad_level >= highestLevel() ||
+        !Purchase::pay(wallet(), upgrade_cost[static_cast<std::size_t>(toad_level + 1)])) {
         return;
     }
-    const int price = upgrade_cost[static_cast<std::size_t>(toad_level + 1)];
-    if (purse->coins < price) {
-        return;
-    }
-    purse->AddCoins(-price);
     ++toad_level;
     keys::toadLevel(index).set(settings(), toad_level);
-    AudioManager::playEffect(kPaidSound);
 }
 
 void ToadUnlockHandler::getUpgradeInfo() {
@@ -206,11 +190,12 @@ void ToadUnlockHandler::refreshLabels() const {
     const int playerLvl = playerLevel();
     show(level, std::to_string(playerLvl) + " / " + std::to_string(level_need) + kLevel.in(s),
          playerLvl >= level_need);
-    show(toad_level_text, kToadLevel.in(s) + std::to_string(toad_level));
-    show(upgrade_cost_text, toad_level < highestLevel()
-                                ? std::to_string(upgrade_cost[static_cast<std::size_t>(toad_level + 1)])
-                                : std::string(kTopLevel.in(s)));
-    show(max_weight_text, kCarries.in(s) + std::to_string(maxWeight()) + kKilograms.in(s));
+    IfPresent::setText(toad_level_text, kToadLevel.in(s) + std::to_string(toad_level));
+    IfPresent::setText(upgrade_cost_text,
+                       toad_level < highestLevel()
+                           ? std::to_string(upgrade_cost[static_cast<std::size_t>(toad_level + 1)])
+                           : std::string(kTopLevel.in(s)));
+    IfPresent::setText(max_weight_text, kCarries.in(s) + std::to_string(maxWeight()) + kKilograms.in(s));
 }
 
 void ToadUnlockHandler::reportSceneFaults(std::vector<std::string>& faults) const {

@@ -1,6 +1,5 @@
 #include "progression/Upgrade.h"
 
-#include "interface/AudioManager.h"
 #include "interface/Phrase.h"
 #include "interface/Plural.h"
 #include "platform/core/Math.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "progression/Purchase.h"
 #include "run/FirebaseLogger.h"
 #include "run/ZhabaController.h"
 #include "state/CoinCollector.h"
@@ -46,8 +46,6 @@ TOAD_COMPONENT(Upgrade) {
 namespace {
 
 constexpr const char* kEvent = "Upgrade";
-// A purchase rings like coins picked up on the dunes, only when it goes through.
-constexpr const char* kPaidSound = "coin";
 constexpr Phrase kBuy{"Buy ", "Купить "};
 constexpr Phrase kAllBought{"(Max)", "(макс.)"};
 
@@ -155,20 +153,14 @@ void Upgrade::showWhetherAffordable() const {
 }
 
 void Upgrade::Buy() {
-    const std::optional<int> next = nextPrice();
-    if (!next || !CN) {
+    const std::optional<int> price = nextPrice();
+    if (!price || !Purchase::pay(CN.get(), *price)) {
         return;
     }
-    const int price = *next;
-    if (CN->coins < price) {
-        return;
-    }
-    CN->ChangeCoins(-price);
     ++stage;
     StoredKey<int>(saveName).set(settings(), stage);
     SetBoxes();
     SetName();
-    AudioManager::playEffect(kPaidSound);
     if (FirebaseLogger* logger = CN->object().getComponent<FirebaseLogger>()) {
         logger->Log(kEvent, saveName, stage);
     }

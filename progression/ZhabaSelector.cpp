@@ -1,5 +1,6 @@
 #include "progression/ZhabaSelector.h"
 
+#include "interface/IfPresent.h"
 #include "interface/Phrase.h"
 #include "interface/Popup.h"
 #include "platform/clock/Clock.h"
@@ -49,8 +50,6 @@ TOAD_COMPONENT(ZhabaSelector) {
 
 namespace {
 
-constexpr int kCameraAway = -9999;
-constexpr int kCameraOnToad = 9999;
 constexpr int kWednesday = 3; // day of the week, 0 = Sunday
 
 constexpr Phrase kTapToSelect{"(tap on toad to select)", "(нажми на жабу)"};
@@ -81,12 +80,6 @@ constexpr ToadBonus kToadBonuses[] = {
 constexpr int kBonusToads = static_cast<int>(std::size(kToadBonuses));
 
 enum Hat { kSpinHat = 0, kLivesHat = 1, kSlowSpinHat = 2, kHeadHat = 3, kCoinHat = 4 };
-
-void setShown(const ObjectRef& o, bool shown) {
-    if (o) {
-        o->setActive(shown);
-    }
-}
 
 } // namespace
 
@@ -173,7 +166,7 @@ void ZhabaSelector::showViewedControls() const {
         selectControl->interactable = !locked;
     }
     for (const ObjectRef& o : lockedOnly) {
-        setShown(o, locked && isForSale(viewN));
+        IfPresent::setActive(o, locked && isForSale(viewN));
     }
 }
 
@@ -181,9 +174,9 @@ void ZhabaSelector::ViewTop() {
     viewN = 0;
     ViewInt(0);
     if (ToadUnlockHandler* first = toad(0); first && first->cam) {
-        first->cam->priority = kCameraAway;
+        first->cam->priority = VirtualCamera::kGivesUpTheView;
     }
-    setShown(mainCam, true);
+    IfPresent::setActive(mainCam, true);
 }
 
 void ZhabaSelector::ViewLeft() {
@@ -203,18 +196,18 @@ void ZhabaSelector::ViewRight() {
 void ZhabaSelector::ViewInt(int j) {
     for (const Ref<ToadUnlockHandler>& t : toads) {
         if (t) {
-            setShown(t->ar1, false);
-            setShown(t->ar2, false);
+            IfPresent::setActive(t->ar1, false);
+            IfPresent::setActive(t->ar2, false);
             if (t->cam) {
-                t->cam->priority = kCameraAway;
+                t->cam->priority = VirtualCamera::kGivesUpTheView;
             }
         }
     }
     if (ToadUnlockHandler* viewed = toad(j)) {
-        setShown(viewed->ar1, true);
-        setShown(viewed->ar2, true);
+        IfPresent::setActive(viewed->ar1, true);
+        IfPresent::setActive(viewed->ar2, true);
         if (viewed->cam) {
-            viewed->cam->priority = kCameraOnToad;
+            viewed->cam->priority = VirtualCamera::kTakesTheView;
         }
     }
     showViewedControls();
@@ -299,7 +292,7 @@ void ZhabaSelector::LockToad(int j) {
     if (t == nullptr) {
         return;
     }
-    setShown(t->locker, true);
+    IfPresent::setActive(t->locker, true);
     keys::toadLock(j).set(settings(), 1);
     m_locked[static_cast<std::size_t>(j)] = true;
     if (selectedN == j) {
@@ -312,7 +305,7 @@ void ZhabaSelector::UnlockToad(int j) {
     if (t == nullptr) {
         return;
     }
-    setShown(t->locker, false);
+    IfPresent::setActive(t->locker, false);
     keys::toadLock(j).set(settings(), 0);
     m_locked[static_cast<std::size_t>(j)] = false;
     showViewedControls();
@@ -333,7 +326,7 @@ void ZhabaSelector::SetHatBonus() {
         zsoul->selectHat(selectedHat);
     }
     SelectUtil::selectOne(hatDA, selectedHat);
-    setShown(hatNET, selectedHat == -1);
+    IfPresent::setActive(hatNET, selectedHat == -1);
     applyHatBonus();
 }
 

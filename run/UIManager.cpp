@@ -1,6 +1,7 @@
 #include "run/UIManager.h"
 
 #include "interface/DeliveryTexts.h"
+#include "interface/IfPresent.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
@@ -42,12 +43,6 @@ namespace {
 constexpr const char* kHeartGainedClip = "HpAdd";
 constexpr Phrase kRoute{"Your current route: ", "Ваш маршрут: "};
 constexpr Phrase kMetres{" m.)", " м.)"};
-
-void setActive(const ObjectRef& o, bool active) {
-    if (o) {
-        o->setActive(active);
-    }
-}
 
 } // namespace
 
@@ -105,21 +100,21 @@ void UIManager::ToGame() {
     if (auto* transition = object().getComponent<Animator>()) {
         transition->playDefault();
     }
-    setActive(deathUI, false);
+    IfPresent::setActive(deathUI, false);
 }
 
 void UIManager::ToCharacterSelect() {
-    setActive(camIdle, false);
-    setActive(camCharacterSelection, true);
+    IfPresent::setActive(camIdle, false);
+    IfPresent::setActive(camCharacterSelection, true);
 }
 
 void UIManager::FromCharacterSelect() {
-    setActive(camIdle, true);
-    setActive(camCharacterSelection, false);
+    IfPresent::setActive(camIdle, true);
+    IfPresent::setActive(camCharacterSelection, false);
 }
 
 void UIManager::ToDeath() {
-    setActive(deathUI, true);
+    IfPresent::setActive(deathUI, true);
 }
 
 void UIManager::SetupHearts(int maxHearts) {
@@ -172,7 +167,7 @@ void UIManager::HedeRedText() {
 
 void UIManager::setHeartActive(int index, bool active) const {
     if (index < static_cast<int>(hearts.size())) {
-        setActive(hearts[static_cast<std::size_t>(index)], active);
+        IfPresent::setActive(hearts[static_cast<std::size_t>(index)], active);
     }
 }
 

@@ -5,30 +5,7 @@
 namespace toad {
 
 Collider::~Collider() {
-    if (m_world != nullptr) {
-        m_world->m_impl->forget(*this);
-    }
-}
-
-void Collider::onCreate() {
-    physics().m_impl->add(*this);
-}
-
-void Collider::onEnable() {
-    physics().m_impl->add(*this);
-    m_world->m_impl->enter(*this);
-}
-
-void Collider::onDisable() {
-    if (m_world != nullptr) {
-        m_world->m_impl->leave(*this);
-    }
-}
-
-void Collider::onRemove() {
-    if (m_world != nullptr) {
-        m_world->m_impl->forget(*this);
-    }
+    leaveWorld();
 }
 
 void Collider::setTrigger(bool trigger) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsMember.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class RigidBody2D;
 // Scene-set fields are read when the collider enters the world; change them later through the
 // setters so the world follows. Contacts, touching and trigger overlaps see the shapes as Box2D
 // does: boxes, polygons and edges carry its skin of 0.2 world units; rays meet the exact outline.
-class Collider : public Component {
+class Collider : public PhysicsMember<Collider> {
   public:
     bool isTrigger = false;
     Vec2 offset;             // centre of the shape in the object's frame, before scale
@@ -41,11 +42,6 @@ class Collider : public Component {
     // The rigid body this collider moves with, or null for one standing on its own.
     RigidBody2D* attachedRigidBody() const;
 
-    void onCreate() override;
-    void onEnable() override;
-    void onDisable() override;
-    void onRemove() override;
-
   protected:
     // The collider's outline in its object's frame, in world units, with `scale` applied.
     virtual void appendShapes(Vec2 scale, std::vector<ColliderShape>& shapes) const = 0;
@@ -56,7 +52,6 @@ class Collider : public Component {
     friend struct PhysicsWorld::Impl;
     friend class TriggerContacts;
 
-    PhysicsWorld* m_world = nullptr;
     std::uint64_t m_id = 0;
     b2Body* m_body = nullptr; // the rigid body's, or m_ownBody
     b2Body* m_ownBody = nullptr;

@@ -75,6 +75,7 @@ class PhysicsWorld {
   private:
     friend class Collider;
     friend class RigidBody2D;
+    template <class Self> friend class PhysicsMember;
     std::unique_ptr<Impl> m_impl;
 };
 

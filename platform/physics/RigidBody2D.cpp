@@ -27,30 +27,7 @@ TOAD_COMPONENT(RigidBody2D) {
 }
 
 RigidBody2D::~RigidBody2D() {
-    if (m_world != nullptr) {
-        m_world->m_impl->forget(*this);
-    }
-}
-
-void RigidBody2D::onCreate() {
-    physics().m_impl->add(*this);
-}
-
-void RigidBody2D::onEnable() {
-    physics().m_impl->add(*this);
-    m_world->m_impl->enter(*this);
-}
-
-void RigidBody2D::onDisable() {
-    if (m_world != nullptr) {
-        m_world->m_impl->leave(*this);
-    }
-}
-
-void RigidBody2D::onRemove() {
-    if (m_world != nullptr) {
-        m_world->m_impl->forget(*this);
-    }
+    leaveWorld();
 }
 
 void RigidBody2D::setBodyType(BodyType type) {

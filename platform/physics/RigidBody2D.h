@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/physics/PhysicsMember.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ enum class BodyType : int { Dynamic = 0, Kinematic = 1, Static = 2 };
 // their own. Speeds are world units per second, angles degrees, forces mass times world units
 // per second squared. Scene-set fields give the start; at run time use the setters, which
 // reach the simulation at once. `velocity` and `angularVelocity` follow the simulation.
-class RigidBody2D : public Component {
+class RigidBody2D : public PhysicsMember<RigidBody2D> {
   public:
     BodyType bodyType = BodyType::Dynamic;
     bool simulated = true; // off: no collisions, no triggers, not hit by rays
@@ -49,15 +50,9 @@ class RigidBody2D : public Component {
     // True when one of this body's colliders touches a collider on `layers`.
     bool isTouchingLayers(LayerMask layers = kAllLayers) const;
 
-    void onCreate() override;
-    void onEnable() override;
-    void onDisable() override;
-    void onRemove() override;
-
   private:
     friend struct PhysicsWorld::Impl;
 
-    PhysicsWorld* m_world = nullptr;
     b2Body* m_body = nullptr;
     // A kinematic or static body's dynamic twin, carrying sensor copies of its colliders: Box2D
     // makes contacts only where one body is dynamic, and trigger areas must meet every body.

@@ -11,6 +11,11 @@ namespace toad {
 // position when it follows nothing) and shows `size`, half the visible height in world units.
 class VirtualCamera : public Component {
   public:
+    // Priorities beyond any the scene data gives: a camera that takes the view for a moment (a
+    // close-up, a toad on show) and one that gives it back.
+    static constexpr int kTakesTheView = 9999;
+    static constexpr int kGivesUpTheView = -9999;
+
     int priority = 10;
     ObjectRef follow;
     Vec3 followOffset{};
