@@ -67,6 +67,32 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
 
+// The engine's cost per frame step as the scene grows: N objects, one counting component each,
+// one frame without a physics step. The figure is the time of one callback; with the components
+// walked in order it should not grow with N.
+void BM_FrameCallbackCost(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    EngineOptions options;
+    options.dataDir = benchData();
+    options.seed = 1;
+    options.openAudioDevice = false;
+    Engine engine(std::move(options));
+    std::string json = R"({"objects": [)";
+    for (int i = 0; i < objects; ++i) {
+        json += std::string(i ? "," : "") + R"({"position": [)" + std::to_string(i % 100) + ", " +
+                std::to_string(i / 100) + R"(], "components": [{"type": "BenchCounter"}]})";
+    }
+    engine.loadSceneFromText("Bench", json + "]}");
+    engine.setTimeScale(0); // frame steps only
+    for (auto _ : state) {
+        engine.frame(1.0f / 60.0f);
+    }
+    state.counters["ns_per_callback"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * objects * 2,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameCallbackCost)->Arg(1000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadSceneOf1000Objects(benchmark::State& state) {
     EngineOptions options;
     options.dataDir = benchData();

@@ -49,7 +49,9 @@ class Component : public std::enable_shared_from_this<Component> {
     bool isRemoved() const { return m_removed; }
     bool isActive() const { return !m_removed && m_object->activeInHierarchy(); }
     // Started, not removed, and on an object active in its hierarchy: its steps run.
-    bool isRunnable() const { return m_started && !m_removed && m_object->activeInHierarchy(); }
+    // Kept in the component itself: the frame loop asks it of every component of a step, and the
+    // object's flags sit in another part of memory.
+    bool isRunnable() const { return m_runnable; }
 
     // Steps.
     virtual void onCreate() {}
@@ -109,6 +111,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool m_started = false;
     bool m_enabledNotified = false;
     bool m_removed = false;
+    bool m_runnable = false; // m_started && !m_removed && m_object->activeInHierarchy()
+    void refreshRunnable() { m_runnable = m_started && !m_removed && m_object->activeInHierarchy(); }
 };
 
 // Asking an object for its component of a kind is on every frame's path, and a dynamic_cast that

@@ -43,6 +43,9 @@ void Object::refreshActiveInHierarchy(bool parentActive) {
         return;
     }
     m_activeInHierarchy = now;
+    for (const auto& c : m_components) {
+        c->refreshRunnable();
+    }
     if (now) {
         m_scene->onActivated(*this);
     } else {

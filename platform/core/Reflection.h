@@ -15,6 +15,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SlotPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -335,7 +336,7 @@ template <class T> struct ComponentRegistrar {
         type->steps = T::template stepsOf<T>();
         const TypeInfo* self = type.get();
         type->make = [self] {
-            auto made = std::make_shared<T>();
+            auto made = std::allocate_shared<T>(ComponentAllocator<T>{});
             made->Component::m_type = self;
             return std::static_pointer_cast<Component>(made);
         };

@@ -54,6 +54,7 @@ Scene::~Scene() {
     for (auto& o : m_objects) {
         for (auto& c : o->m_components) {
             c->m_removed = true;
+            c->refreshRunnable();
         }
     }
     m_timers.clear();
@@ -176,6 +177,7 @@ void Scene::runPendingStarts() {
                 continue; // starts when its object is activated again
             }
             c->m_started = true;
+            c->refreshRunnable();
             runGuarded(*c, "start step", [&] { c->onStart(); });
         }
     }
@@ -306,6 +308,7 @@ void Scene::processRemovals() {
     for (Object* o : removals) {
         for (auto& c : o->m_components) {
             c->m_removed = true;
+            c->refreshRunnable();
             if (c->m_created) {
                 runGuarded(*c, "removal", [&] { c->onRemove(); });
             }
