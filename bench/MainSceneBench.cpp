@@ -87,5 +87,28 @@ void BM_MainSceneFrameMidRunDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneFrameMidRunDrawn)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
+// The same ride with a jump every second and a half, recorded as every session is (argument 1) or
+// not (0): what keeping a replay costs a frame.
+void BM_MainSceneFrameMidRunRecorded(benchmark::State& state) {
+    MidRun run;
+    run.engine.recorder().setEnabled(state.range(0) == 1);
+    int frame = 0;
+    for (auto _ : state) {
+        run.engine.input().beginFrame();
+        if (frame % 90 == 0) {
+            run.engine.input().keyDown(Input::space());
+        } else if (frame % 90 == 6) {
+            run.engine.input().keyUp(Input::space());
+        }
+        ++frame;
+        run.engine.frame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_MainSceneFrameMidRunRecorded)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kMeasuredFrames);
+
 } // namespace
 } // namespace toad

@@ -33,6 +33,13 @@ void ScenesManager::toMainSt(Engine& engine) {
 
 void ScenesManager::arriveToCitySt(Engine& engine) {
     Settings& settings = engine.settings();
+    // A race against the best run rides the route for its score and coins: the toad and its cargo
+    // stay where they set out.
+    if (keys::racingGhost.get(settings) == 1) {
+        keys::racingGhost.set(settings, 0);
+        toMapSt(engine);
+        return;
+    }
     const std::string target = WorldCities::target(settings, engine.log());
     // Sent before the current city changes, so it names the city the journey left.
     engine.analytics().logEvent(

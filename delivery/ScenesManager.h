@@ -20,7 +20,8 @@ class ScenesManager : public Component {
     static void toCargoSt(Engine& engine);
     static void toTasksSt(Engine& engine);
     static void toMainSt(Engine& engine);
-    // The toad has reached the target city: it becomes the current city and the map opens.
+    // The toad has reached the target city: it becomes the current city and the map opens (after a
+    // race against the best run, the map opens where the toad set out).
     static void arriveToCitySt(Engine& engine);
 
     void toMap() { toMapSt(engine()); }

@@ -6,6 +6,8 @@
 #include "state/CoinCollector.h"
 #include "state/SettingsKeys.h"
 
+#include <utility>
+
 namespace toad {
 
 TOAD_COMPONENT(RunReplays) {
@@ -42,7 +44,10 @@ std::string RunReplays::ride() const {
 
 void RunReplays::Started() {
     m_coinsAtStart = walletCoins();
-    engine().recorder().markRunStart();
+    if (m_raceStart) {
+        random().restore(*std::exchange(m_raceStart, std::nullopt));
+    }
+    engine().recorder().markRunStart(random().state());
 }
 
 void RunReplays::Keep() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Random.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@ class RunReplays : public Component {
     void Keep();
     // Plays the run just ridden again (the death screen's control).
     void Watch();
+    // The next run rides the dunes of a recorded one: the random generator is put where it stood
+    // when that run began.
+    void raceFrom(Random::State start) { m_raceStart = start; }
 
     void onCreate() override;
 
@@ -31,6 +36,7 @@ class RunReplays : public Component {
     int walletCoins() const;
 
     int m_coinsAtStart = 0;
+    std::optional<Random::State> m_raceStart;
 };
 
 } // namespace toad

@@ -27,6 +27,11 @@ inline constexpr StoredKey<std::string> currentCity{"CurrentCity"};
 inline constexpr StoredKey<std::string> targetCity{"TargetCity"};
 // Journeys that reached their target city, over the whole game; the dunes grow harder with them.
 inline constexpr StoredKey<int> legsRidden{"LegsRidden"};
+// A race against the route's best run asked for on the map: where the random generator stood when
+// that run began ("SEED DRAWS"), so that the race rides the same dunes; emptied when the race starts.
+inline constexpr StoredKey<std::string> ghostRace{"GhostRace"};
+// 1 while a race against the best run is ridden: its arrival brings the toad back where it set out.
+inline constexpr StoredKey<int> racingGhost{"RacingGhost"};
 // While 0, every random biome change ends in the open desert.
 inline constexpr StoredKey<int> qrertonDF{"QrertonDF"};
 // Stamps: the box boss beaten, the frog boss beaten, the altar's stamp; prayers at the altar.

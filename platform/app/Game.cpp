@@ -355,6 +355,9 @@ class WindowLoop {
         m_renderer.setOverlay(m_watch.bar());
         m_renderer.draw(m_watch.scene());
         m_renderer.setOverlay({});
+        if (m_options.frames && ++m_frame >= *m_options.frames) {
+            return false;
+        }
         m_renderer.present();
         return true;
     }

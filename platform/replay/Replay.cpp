@@ -204,7 +204,8 @@ std::string Replay::write() const {
         text += std::string("set ") + kindLetter(s.kind) + " " + oneLine(s.key, true) + " " +
                 oneLine(s.value) + "\n";
     }
-    text += "start " + std::to_string(start) + "\n";
+    text += "start " + std::to_string(start) + " " + std::to_string(atStart.seed) + " " +
+            std::to_string(atStart.draws) + "\n";
     text += stepsLine(steps) + "\n";
     if (result) {
         text += "result " + std::to_string(result->score) + " " + std::to_string(result->distance) + " " +
@@ -315,8 +316,13 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
                                                      : RecordedSetting::Kind::String,
                                        *storedValue});
         } else if (word == "start") {
-            if (!readNumber(value, replay.start) || replay.start < 0) {
-                return fail(number, "the start must be a frame number, not '" + printable(value) + "'");
+            std::istringstream numbers(value);
+            std::string frame, seed, draws, extra;
+            numbers >> frame >> seed >> draws >> extra;
+            if (!readNumber(frame, replay.start) || replay.start < 0 ||
+                !readNumber(seed, replay.atStart.seed) || !readNumber(draws, replay.atStart.draws) ||
+                !extra.empty()) {
+                return fail(number, "expected 'start FRAME SEED DRAWS', got '" + printable(line) + "'");
             }
         } else if (word == "steps") {
             std::istringstream stepWords(value);

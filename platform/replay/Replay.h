@@ -48,7 +48,8 @@ struct ReplayResult {
 //   label <free text the game shows, such as the route>
 //   ride <free text: toad, hat, upgrades>
 //   set i|f|s <key> <value>          (one per stored setting; a value runs to the end of the line)
-//   start <frame>                    (where the run itself began: what a watcher sees from)
+//   start <frame> <seed> <draws>     (where the run itself began, and the random generator then:
+//                                     a watcher sees from there, a race rides the same dunes)
 //   steps <step>[*<count>] ...       (each frame's time step: 100-microsecond units, or seconds
 //                                     when written with a point)
 //   result <score> <distance> <coins> <x> <y>
@@ -68,6 +69,7 @@ struct Replay {
     std::string ride;
     std::vector<RecordedSetting> settings;
     long long start = 0;
+    Random::State atStart;
     std::vector<float> steps; // one per frame
     std::vector<InputEvent> events;
     std::optional<ReplayResult> result;

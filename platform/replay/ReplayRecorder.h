@@ -28,7 +28,10 @@ class ReplayRecorder {
     void control(InputEvent::Kind kind, const std::string& name, float at = 0.5f);
     void frameStepped(float step);
     // The run itself begins now (the session's first frames may be spent in a menu).
-    void markRunStart() { m_replay.start = frames(); }
+    void markRunStart(Random::State random) {
+        m_replay.start = frames();
+        m_replay.atStart = random;
+    }
 
     long long frames() const { return static_cast<long long>(m_replay.steps.size()); }
     // The session so far, as a replay with the game's account of it.

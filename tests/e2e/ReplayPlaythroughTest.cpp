@@ -132,6 +132,83 @@ TEST(ReplayPlaythrough, ARunWithADeathAndASecondLifePlaysBackTheSame) {
         << "the replay runs on past the second life";
 }
 
+// Reckless spins from the play control on: the run ends within seconds.
+std::vector<std::string> recklessRun(int until) {
+    std::vector<std::string> input{"10 tap PlayButton"};
+    for (int down = kFps; down < until; down += 3 * kFps) {
+        input.push_back(std::to_string(down) + " down Space");
+        input.push_back(std::to_string(down + kFps * 3 / 2) + " up Space");
+    }
+    return input;
+}
+
+TEST(ReplayPlaythrough, WatchingTheRunFromTheDeathScreenChangesNothingStored) {
+    const auto play = [](bool watch, const std::filesystem::path& dir) {
+        std::vector<std::string> input = recklessRun(12 * kFps);
+        if (watch) {
+            input.push_back(std::to_string(14 * kFps) + " tap WatchReplayButton");
+        }
+        writeLines(dir / "input.txt", input);
+        return runToad({"--headless", "--frames", std::to_string(15 * kFps), "--seed", "5", "--data-dir",
+                        (dir / "data").string(), "--input", (dir / "input.txt").string(), "--verbose"});
+    };
+    TempFolder watched, unwatched;
+    const auto run = play(true, watched.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(play(false, unwatched.path()).exitCode, 0);
+    EXPECT_NE(run.output.find("Replay watched"), std::string::npos) << run.output;
+    EXPECT_EQ(testing::storedRows(watched.path() / "data" / "settings.db"),
+              testing::storedRows(unwatched.path() / "data" / "settings.db"));
+    EXPECT_EQ(testing::readText(watched.path() / "data" / "analytics.jsonl"),
+              testing::readText(unwatched.path() / "data" / "analytics.jsonl"))
+        << "watching sends nothing";
+}
+
+TEST(ReplayPlaythrough, ARaceAgainstTheBestRunRidesItsDunesBesideItsGhostAndStaysWhereItSetOut) {
+    // Da to Lork and back keeps a best run of Da to Lork; a toad that takes no hits rides to the end.
+    std::vector<std::string> there{"10 tap PlayButton", "3000 tap DaButton", "3060 tap RideButton",
+                                   "3100 tap PlayButton"};
+    talkPast(there, 6300);
+    TempFolder dir;
+    const auto data = dir.path() / "data";
+    const auto ride = [&](const std::vector<std::string>& input, int frames, const std::string& scene,
+                          const std::filesystem::path& folder, const std::vector<std::string>& extra = {}) {
+        writeLines(dir.path() / "input.txt", input);
+        std::vector<std::string> args{"--headless",    "--frames", std::to_string(frames),
+                                      "--seed",        "3",        "--dev",
+                                      "--scene",       scene,      "--data-dir",
+                                      folder.string(), "--input",  (dir.path() / "input.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto run = runToad(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+    };
+    ride(there, 6300, "Main", data);
+    ASSERT_TRUE(std::filesystem::exists(data / "best-run-Da-Lork.replay"));
+    ASSERT_EQ(testing::storedString(data / "settings.db", "CurrentCity"), "Da");
+    const int legs = testing::storedInt(data / "settings.db", "LegsRidden");
+    const int coins = testing::storedInt(data / "settings.db", "Coins_0", 0);
+    const std::string cargo = testing::readText(data / "ZhabkaItems.save");
+
+    // On the map: Lork as the target, and the race.
+    std::vector<std::string> race{"20 tap LorkButton", "60 tap RaceBestButton"};
+    talkPast(race, 3400);
+    TempFolder midRace;
+    std::filesystem::copy(data, midRace.path() / "data");
+    ride(race, 600, "Map", midRace.path() / "data",
+         {"--dump-scene", (midRace.path() / "dump.json").string()});
+    const std::string dump = testing::readText(midRace.path() / "dump.json");
+    EXPECT_NE(dump.find("\"scene\": \"Main\""), std::string::npos) << "the race rides at once";
+    EXPECT_NE(dump.find("Best run: "), std::string::npos) << "the ghost's score on the HUD";
+
+    ride(race, 3400, "Map", data);
+    EXPECT_EQ(testing::storedString(data / "settings.db", "CurrentCity"), "Da")
+        << "a race takes the toad nowhere";
+    EXPECT_EQ(testing::storedInt(data / "settings.db", "LegsRidden"), legs);
+    EXPECT_EQ(testing::readText(data / "ZhabkaItems.save"), cargo) << "and delivers no cargo";
+    EXPECT_GT(testing::storedInt(data / "settings.db", "Coins_0", 0), coins) << "its coins are paid";
+    EXPECT_EQ(testing::storedInt(data / "settings.db", "RacingGhost"), 0);
+}
+
 TEST(ReplayPlaythrough, AReplayDamagedOrOfAnotherGameIsRefused) {
     TempFolder dir;
     const auto data = dir.path() / "data";

@@ -42,6 +42,27 @@ std::string storedValue(const std::filesystem::path& database, const std::string
 
 } // namespace
 
+std::string storedRows(const std::filesystem::path& database) {
+    sqlite3* db = nullptr;
+    std::string rows;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings ORDER BY key", -1, &statement,
+                               nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int column = 0; column < 3; ++column) {
+                    const unsigned char* text = sqlite3_column_text(statement, column);
+                    rows += text ? reinterpret_cast<const char*>(text) : "";
+                    rows += column < 2 ? " " : "\n";
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
 GameRun runToad(const std::vector<std::string>& args) {
     return runProgram("toad", args);
 }

@@ -22,6 +22,8 @@ GameRun runProgram(const std::string& program, const std::vector<std::string>& a
 // A stored int read straight from a settings database; `fallback` when the key is absent.
 int storedInt(const std::filesystem::path& database, const std::string& key, int fallback = -999);
 std::string storedString(const std::filesystem::path& database, const std::string& key);
+// Every stored row, "key kind value" a line in key order: a whole settings database to compare.
+std::string storedRows(const std::filesystem::path& database);
 
 std::string readText(const std::filesystem::path& file);
 

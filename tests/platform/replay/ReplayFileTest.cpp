@@ -27,6 +27,7 @@ Replay sample() {
                   // A stored string may hold anything, a line break and a backslash included.
                   {"current objective", RecordedSetting::Kind::String, "Come to\nQrerton \\ now "}};
     r.start = 3;
+    r.atStart = {77, 190};
     // A window's uneven frames, a headless run's fixed step, and a step the unit does not divide.
     r.steps = {quantizedStep(0.0167),
                quantizedStep(0.0167),
@@ -71,6 +72,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(read->ride, written.ride);
     EXPECT_EQ(read->settings, written.settings);
     EXPECT_EQ(read->start, 3);
+    EXPECT_EQ(read->atStart, written.atStart);
     EXPECT_EQ(read->steps, written.steps) << "every step back to the same float";
     ASSERT_EQ(read->events.size(), 4u);
     EXPECT_EQ(read->events[0].kind, InputEvent::Kind::KeyDown);
@@ -127,7 +129,7 @@ TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsFault) {
         {"a step changed by hand", edited(good, "steps 167*2", "steps 168*2"), "checksum does not match"},
         {"another format", resealed(edited(good, "toad-replay 1", "toad-replay 7")), "format 7"},
         {"another file", resealed(edited(good, "toad-replay 1", "GIF89a")), "not a replay"},
-        {"a line it does not know", resealed(edited(good, "start 3", "begin 3")), ":11: unknown line"},
+        {"a line it does not know", resealed(edited(good, "start 3 ", "begin 3 ")), ":11: unknown line"},
         {"a bad step", resealed(edited(good, "steps 167*2", "steps 167*x")), "count must be"},
         {"a step too long", resealed(edited(good, "steps 167*2", "steps 2.5")), "a step must be"},
         {"a bad event", resealed(edited(good, "2 down Space", "2 dive Space")), ":15: unknown event"},
