@@ -34,6 +34,7 @@ constexpr const char* kHudScene =
       "hpCur": "@hpCurLabel", "hpNext": "@hpNextLabel", "lvlOld": "@lvlOldLabel", "lvlNext": "@lvlNextLabel",
       "feedText": "@feedLabel"}},
     {"type": "FirebaseLogger"},
+    {"type": "RunReplays"},
     {"type": "ZhabaController", "fields": {"hpMax": 2, "sceneCam": "@sceneCam", "gameCam": "@gameCam",
       "UIM": "@hud", "DUI": "@deathScreen", "playControl": "@PlayButton/Button",
       "onPlay": [{"target": "@deathScreen", "op": "SetActive", "arg": false}],
