@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -12,8 +13,8 @@ namespace {
 
 // Past half way a stick counts as pushed; it counts as back only under a third, so a stick held
 // near the line does not flicker.
-constexpr Sint16 kPushed = 16384;
-constexpr Sint16 kBack = 10923;
+constexpr int kPushed = 16384;
+constexpr int kBack = 10923;
 
 std::optional<PadButton> padButtonOf(Uint8 button) {
     switch (button) {
@@ -64,7 +65,7 @@ void follow(bool& pushed, bool now, PadButton as, Input& input) {
     }
 }
 
-bool pushedPast(bool pushed, Sint16 value) {
+bool pushedPast(bool pushed, int value) {
     return pushed ? value > kBack : value > kPushed;
 }
 
@@ -84,11 +85,23 @@ GamePads::~GamePads() {
     for (auto& [id, controller] : m_open) {
         SDL_GameControllerClose(controller);
     }
+    detachVirtual();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void GamePads::detachVirtual() {
     if (m_virtual != nullptr) {
-        SDL_JoystickClose(m_virtual);
+        SDL_JoystickClose(std::exchange(m_virtual, nullptr));
         SDL_JoystickDetachVirtual(m_virtualIndex);
     }
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void GamePads::setVirtualStick(float x, float y) {
+    if (m_virtual != nullptr) {
+        const auto axis = [](float v) { return static_cast<Sint16>(std::clamp(v, -1.0f, 1.0f) * 32767); };
+        SDL_JoystickSetVirtualAxis(m_virtual, SDL_CONTROLLER_AXIS_LEFTX, axis(x));
+        SDL_JoystickSetVirtualAxis(m_virtual, SDL_CONTROLLER_AXIS_LEFTY, axis(y));
+    }
 }
 
 void GamePads::open(int deviceIndex) {
@@ -124,13 +137,12 @@ void GamePads::stick(SDL_JoystickID id, Uint8 axis, Sint16 value, Input& input) 
     Stick& s = m_sticks[id];
     const int v = value;
     if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        follow(s.right, pushedPast(s.right, static_cast<Sint16>(std::min(v, 32767))), PadButton::Right,
-               input);
-        follow(s.left, pushedPast(s.left, static_cast<Sint16>(std::min(-v, 32767))), PadButton::Left, input);
+        follow(s.right, pushedPast(s.right, v), PadButton::Right, input);
+        follow(s.left, pushedPast(s.left, -v), PadButton::Left, input);
     } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
         // SDL's stick y grows downward.
-        follow(s.down, pushedPast(s.down, static_cast<Sint16>(std::min(v, 32767))), PadButton::Down, input);
-        follow(s.up, pushedPast(s.up, static_cast<Sint16>(std::min(-v, 32767))), PadButton::Up, input);
+        follow(s.down, pushedPast(s.down, v), PadButton::Down, input);
+        follow(s.up, pushedPast(s.up, -v), PadButton::Up, input);
     }
 }
 

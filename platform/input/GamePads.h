@@ -38,6 +38,10 @@ class GamePads {
     // The game's own controller, plugged in once; false with `error` set when SDL refuses it.
     bool attachVirtual(std::string& error);
     void setVirtual(PadButton button, bool down);
+    // Pushes the game's own controller's left stick, each axis from -1 to 1 (y down, as SDL's).
+    void setVirtualStick(float x, float y);
+    // Unplugs the game's own controller, as a player pulls a cable.
+    void detachVirtual();
 
   private:
     GamePads() = default;

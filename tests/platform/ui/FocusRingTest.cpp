@@ -341,3 +341,24 @@ TEST(QuitQuestion, EscapeOnTheMenuAsksAndTheRingStartsOnNo) {
 
 } // namespace
 } // namespace toad
+
+namespace toad {
+namespace {
+
+TEST_F(Focus, WhileTheRidesControlShowsAPressOnNothingElsePressesIt) {
+    Button& action = t.component<Button>("left");
+    action.role = ButtonRole::Action;
+    PointerInput pointers;
+    pointers.pointerDown(t.scene(), 0, {1000, 400});
+    EXPECT_TRUE(action.isPressed()) << "the whole game area is the action button";
+    pointers.pointerUp(0, {1000, 400});
+    EXPECT_FALSE(action.isPressed());
+
+    pointers.pointerDown(t.scene(), 0, {475, 630});
+    EXPECT_FALSE(action.isPressed()) << "another control takes its own press";
+    EXPECT_TRUE(t.component<Button>("middle").isPressed());
+    pointers.pointerUp(0, {475, 630});
+}
+
+} // namespace
+} // namespace toad
