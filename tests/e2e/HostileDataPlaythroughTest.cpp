@@ -102,6 +102,21 @@ TEST_F(HostileDataPlaythrough, CargoOfTheLargestWeightsShowsItsTrueLoadAndTakesN
     EXPECT_EQ(storedInt(data() / "settings.db", "current_weight"), kMax);
 }
 
+TEST_F(HostileDataPlaythrough, AFeedingOfAToadAtTheLargestExperienceKeepsItThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    {
+        TestEngine seeding(1, data());
+        keys::hp.set(seeding.settings(), kMax);
+    }
+    std::ofstream(dir.path() / "input.txt") << "10 tap FeedButton\n";
+    const auto run = runToad({"--headless", "--frames", "30", "--data-dir", data().string(), "--input",
+                              (dir.path() / "input.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(testing::storedString(data() / "settings.db", "last_feed"), "10/10/0010 00:00:00")
+        << "it was fed";
+    EXPECT_EQ(storedInt(data() / "settings.db", "hp"), kMax);
+}
+
 TEST_F(HostileDataPlaythrough, StoredRowsTheGameCannotReadAreSkippedAndTheCoinsStay) {
     fs::create_directories(data());
     {
