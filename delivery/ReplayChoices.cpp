@@ -1,6 +1,7 @@
 #include "delivery/ReplayChoices.h"
 
 #include "delivery/ScenesManager.h"
+#include "platform/app/ReplayPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/files/DataFolder.h"
 #include "platform/replay/ReplayStore.h"
@@ -30,13 +31,24 @@ void ReplayChoices::onFrame() {
     }
 }
 
+// A replay made before the game or its scene data changed would play something else: it is not
+// offered.
+bool ReplayChoices::playable(std::string_view file) const {
+    if (!dataFolder().fileExists(file)) {
+        return false;
+    }
+    const auto replay = ReplayStore::load(dataFolder(), log(), file);
+    return replay &&
+           !ReplayPlayer::whyNotPlayable(*replay, engine().gameVersion(), engine().contentFingerprint());
+}
+
 void ReplayChoices::showChoices() {
     m_shownRoute = route();
     if (watchButton) {
-        watchButton->setActive(dataFolder().fileExists(ReplayStore::kLastRun));
+        watchButton->setActive(playable(ReplayStore::kLastRun));
     }
     if (raceButton) {
-        raceButton->setActive(dataFolder().fileExists(ReplayStore::bestRunFile(m_shownRoute)));
+        raceButton->setActive(playable(ReplayStore::bestRunFile(m_shownRoute)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 
 #include <string>
+#include <string_view>
 
 namespace toad {
 
@@ -23,6 +24,7 @@ class ReplayChoices : public Component {
   private:
     std::string route() const;
     void showChoices();
+    bool playable(std::string_view file) const;
 
     std::string m_shownRoute;
 };

@@ -8,6 +8,17 @@
 
 namespace toad {
 
+namespace {
+
+std::string clockText(double seconds) {
+    const int whole = static_cast<int>(seconds);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+    return text;
+}
+
+} // namespace
+
 bool ReplayWatch::begin(Replay replay, Engine& host, std::string& error) {
     if (const auto why =
             ReplayPlayer::whyNotPlayable(replay, host.gameVersion(), host.contentFingerprint())) {
@@ -104,6 +115,7 @@ std::vector<Renderer::OverlayControl> ReplayWatch::bar() const {
     if (!m_player) {
         return controls;
     }
+    controls.push_back({{0, 8, 1280, 72}, "", false}); // the band the bar stands on
     for (const Placed& placed : layout()) {
         Renderer::OverlayControl c{placed.rect, "", false};
         switch (placed.control) {
@@ -128,10 +140,11 @@ std::vector<Renderer::OverlayControl> ReplayWatch::bar() const {
         }
         controls.push_back(c);
     }
-    // The time played, between the speeds and the way out.
-    char time[48];
-    std::snprintf(time, sizeof time, "%.1f / %.1f s", m_player->secondsPlayed(), m_player->seconds());
-    controls.push_back({{420, 16, 720, 56}, time, false});
+    // The time played and in all, between the speeds and the way out: minutes and seconds read
+    // alike in every language.
+    controls.push_back({{420, 16, 720, 56},
+                        clockText(m_player->secondsPlayed()) + " / " + clockText(m_player->seconds()),
+                        false});
     return controls;
 }
 
