@@ -40,9 +40,10 @@ std::optional<std::size_t> firstTooDeep(std::string_view text) {
 
 } // namespace
 
+// Never destroyed: freeing every parsed tree on the way out would only lengthen the exit.
 ParsedSceneCache& ParsedSceneCache::instance() {
-    static ParsedSceneCache cache;
-    return cache;
+    static ParsedSceneCache* const cache = new ParsedSceneCache;
+    return *cache;
 }
 
 std::shared_ptr<const json> ParsedSceneCache::parse(std::string_view text, const std::string& fileLabel,

@@ -14,7 +14,7 @@ TOAD_COMPONENT(Camera) {
 Camera* Camera::current(const Scene& scene) {
     for (Component* c : scene.stepList(kStepLate)) {
         if (c->isActive()) {
-            if (auto* camera = dynamic_cast<Camera*>(c)) {
+            if (auto* camera = componentAs<Camera>(c)) {
                 return camera;
             }
         }
@@ -32,7 +32,7 @@ Rect Camera::viewBounds() const {
 VirtualCamera* Camera::drivingCamera() const {
     VirtualCamera* best = nullptr;
     for (Component* c : scene().stepList(kStepLate)) {
-        auto* candidate = c->isActive() ? dynamic_cast<VirtualCamera*>(c) : nullptr;
+        auto* candidate = c->isActive() ? componentAs<VirtualCamera>(c) : nullptr;
         if (candidate == nullptr) {
             continue;
         }
