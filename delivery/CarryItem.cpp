@@ -84,6 +84,8 @@ bool CarryItem::deliver(OpenLists& lists) {
         const auto found = std::find_if(items.begin(), items.end(), [&](const std::optional<Item>& x) {
             return x && Item::isEqual(*x, item);
         });
+        // "Nope(<item>/<task's first item>" is the game's fixed log line, word for word, for each
+        // item of a task that the delivered one is not.
         if (found == items.end()) {
             for (std::size_t passed = 0; passed < items.size(); ++passed) {
                 log().info("Nope(" + text(item.name) + "/" + firstItemName(**task));

@@ -39,7 +39,7 @@ void ItemUI::refreshTexts() {
         return item.img_name && e.name == *item.img_name;
     });
     if (entry != imgs.end()) {
-        log().info("da");
+        log().info("da"); // the game's fixed log line when a row finds its picture, word for word
         if (img) {
             img->picture = entry->img;
         }

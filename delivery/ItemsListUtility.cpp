@@ -22,6 +22,9 @@ std::string shownPath(const DataFolder& folder, std::string_view name) {
 }
 
 std::optional<std::string> nameFault(std::string_view name) {
+    if (name.empty()) {
+        return "Refused an empty list name: it would name the hidden file \".save\"";
+    }
     if (ItemsListUtility::isSafeListName(name)) {
         return std::nullopt;
     }
@@ -78,7 +81,7 @@ ListLoad<List> loadTyped(const DataFolder& folder, const Log& log, std::string_v
 } // namespace
 
 bool ItemsListUtility::isSafeListName(std::string_view name) {
-    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
 }
 

@@ -52,7 +52,7 @@ class ItemsListUtility {
     // int range: stored weights never wrap it round to a small or negative total.
     static std::int32_t calcTotalWeight(const ItemList& list);
 
-    // True when "<name>.save" stays inside the data folder.
+    // True when "<name>.save" names a file of its own inside the data folder.
     static bool isSafeListName(std::string_view name);
 };
 

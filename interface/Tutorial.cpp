@@ -21,7 +21,7 @@ constexpr int kSeen = 1;
 }
 
 void Tutorial::tryShow() {
-    log().info("DA");
+    log().info("DA"); // the game's fixed log line when a hint is asked for, word for word
     if (ComposedKey<int>(bool_name).get(settings()) != kSeen) {
         show();
     }

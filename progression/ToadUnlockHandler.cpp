@@ -146,7 +146,7 @@ void ToadUnlockHandler::TryUnlock() {
 }
 
 void ToadUnlockHandler::unlock() {
-    log().info("FA");
+    log().info("FA"); // the game's fixed log line as a toad is unlocked, word for word
     if (ZhabaSelector* roster = selector()) {
         roster->UnlockToad(index);
     }

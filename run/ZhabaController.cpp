@@ -470,7 +470,7 @@ void ZhabaController::ToGame() {
     }
     isPlaying = true;
     m_runStarted = true;
-    log().info("ToGame");
+    log().info("ToGame"); // the game's fixed log line as a run starts, word for word
     if (sceneCam) {
         sceneCam->object().setActive(false);
     }
@@ -535,7 +535,7 @@ void ZhabaController::InstantDeath() {
 }
 
 void ZhabaController::Death(std::string s) {
-    log().info("death");
+    log().info("death"); // the game's fixed log line at every hit, lethal or not, word for word
     if (lastDeath < 1) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/replay/Fingerprint.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/ControlNames.h"
 
 #include <algorithm>
 #include <random>
@@ -127,6 +128,9 @@ bool Engine::replaceScene(std::string_view name, std::string_view json, const st
     m_physicsDebt = 0;
     beginRecording(name);
     m_insideFrame = true; // what the creation steps do is the scene's own doing, not input
+    for (const std::string& shared : ControlNames::shared(*m_scene)) {
+        m_log.warning("Scene '" + m_scene->name() + "': " + shared);
+    }
     m_scene->createAll();
     m_insideFrame = false;
     // A kept object (the music player) comes into a scene without the creation step that a fresh

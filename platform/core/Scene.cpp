@@ -349,12 +349,17 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
 }
 
 Object* Scene::findByName(std::string_view name) const {
+    Object* hidden = nullptr;
     for (const auto& o : m_objects) {
-        if (!o->m_isTemplate && !o->m_removed && o->m_name == name) {
+        if (o->m_isTemplate || o->m_removed || o->m_name != name) {
+            continue;
+        }
+        if (o->m_activeInHierarchy) {
             return o.get();
         }
+        hidden = hidden != nullptr ? hidden : o.get();
     }
-    return nullptr;
+    return hidden;
 }
 
 Object* Scene::findById(std::string_view id) const {

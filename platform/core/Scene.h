@@ -41,7 +41,8 @@ class Scene {
     // Finding. Inactive objects and templates are never found by tag.
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
-    // By name or scene-data id, active or not, templates excluded.
+    // By name or scene-data id, active or not, templates excluded. Of several objects of one name
+    // the first one shown is found, else the first one.
     Object* findByName(std::string_view name) const;
     Object* findById(std::string_view id) const;
     Object* findTemplate(std::string_view id) const;

@@ -125,9 +125,10 @@ TEST_F(ItemsListUtilityTest, ADamagedFileIsRefusedLoudlyAndLeftAsItWas) {
     EXPECT_EQ(testing::fixtureBytes(folder.pathOf("Da.save")), damaged);
 }
 
-TEST_F(ItemsListUtilityTest, RefusesNamesThatCouldLeaveTheDataFolder) {
-    const std::vector<std::string> names = {"../Da", "cities/Da", "cities\\Da", "..",
-                                            std::string("Da\0x", 4)};
+// Names that could leave the data folder, and the empty one, which would be the hidden ".save".
+TEST_F(ItemsListUtilityTest, RefusesNamesThatCouldLeaveTheDataFolderOrNameNoList) {
+    const std::vector<std::string> names = {"../Da", "cities/Da", "cities\\Da", "..", std::string("Da\0x", 4),
+                                            ""};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         lines.clear();

@@ -621,3 +621,25 @@ TEST_F(EngineCore, APartFileNestedTooDeepIsRefusedNamingThePart) {
 
 } // namespace
 } // namespace toad
+
+namespace toad {
+
+// Input files and the page press controls by name: of several of one name the shown one is found,
+// and the scene's load says which names its controls share.
+TEST(FindByName, TheShownObjectOfANameComesFirstAndSharedControlNamesAreToldAtLoad) {
+    testing::TestEngine t;
+    t.load(R"({"objects": [
+        {"id": "hidden", "name": "Go", "active": false, "components": [{"type": "Button"}]},
+        {"id": "shown", "name": "Go", "components": [{"type": "Button"}]},
+        {"id": "also", "name": "Go", "components": [{"type": "Button"}]},
+        {"id": "alone", "name": "Stop", "active": false, "components": [{"type": "Button"}]},
+        {"id": "plain", "name": "Sign"}, {"id": "plain2", "name": "Sign"}
+    ]})");
+    EXPECT_EQ(t.scene().findByName("Go"), t.scene().findById("shown"));
+    EXPECT_EQ(t.scene().findByName("Stop"), t.scene().findById("alone")) << "a hidden one when none is shown";
+    EXPECT_EQ(t.scene().findByName("Nothing"), nullptr);
+    EXPECT_TRUE(t.logged("Scene 'Test': 3 controls are named 'Go'"));
+    EXPECT_FALSE(t.logged("'Sign'")) << "objects that are no controls may share a name";
+}
+
+} // namespace toad

@@ -8,6 +8,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/GameFiles.h"
 #include "platform/log/Printable.h"
+#include "platform/ui/ControlNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,9 @@ void reportComponentFaults(const toad::Scene& scene, const std::string& fileLabe
     std::vector<std::string> found;
     scene.forEachComponent(true,
                            [&](const toad::Component& component) { component.reportSceneFaults(found); });
+    for (const std::string& shared : toad::ControlNames::shared(scene)) {
+        found.push_back(shared);
+    }
     for (auto& fault : found) {
         faults.push_back(fileLabel + ": " + fault);
     }
