@@ -1,3 +1,6 @@
+// Index: the frame step (input, riding, flight, wind); operations the scene data binds; the late
+// step (camera and HUD); the run's lifecycle (start, hits, death, the best run); helpers.
+
 #include "run/ZhabaController.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,8 @@
+// Index: messages and failures; the pause, scripted input and the notices (Controls,
+// applyScriptedEvents, showNotices); what a run leaves behind (writeOutputs); the headless run;
+// the game in a window (WindowLoop, runWindow); starting up (refusedOutput, lockDataFolder,
+// startLog); replays (loadReplay, replayHeadless, sessionKeeper); runGame.
+
 #include "platform/app/Game.h"
 
 #include "platform/app/CommandLine.h"

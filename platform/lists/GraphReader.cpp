@@ -1,3 +1,8 @@
+// Index: record tags and their names; the reader's bookkeeping (IdTarget, Frame,
+// PendingReference); StreamParser: the header and the top-level records, the fast loops over
+// plain members and elements, filling classes and arrays, strings and primitives, object records,
+// references resolved and loops refused; GraphReader's entry points at the end.
+
 #include "platform/lists/GraphReader.h"
 
 #include "platform/lists/ByteReader.h"

@@ -1,3 +1,6 @@
+// Index: membership and taking part; bodies and fixtures; stand-ins for kinematic and static
+// bodies; keeping bodies and objects together; queries (touching, rays); the world's step.
+
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Engine.h"

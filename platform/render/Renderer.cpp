@@ -1,3 +1,8 @@
+// Index: pixels and colours, the media libraries started; creating a window or a headless
+// picture; where window and touch points fall on the canvas; a frame drawn (draw), with the
+// notices, the focus ring and the overlay over it; collecting and preparing the draw list;
+// drawing it in batches, clipped to the letterbox; texts; the screenshot.
+
 #include "platform/render/Renderer.h"
 
 #include "platform/core/Component.h"

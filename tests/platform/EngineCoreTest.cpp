@@ -1,3 +1,7 @@
+// Index: the steps' order and finding components; time, removal and copies; delayed calls and
+// routines; scene-bound events; broken scene data refused by name; transforms and scene loads;
+// the scene dump and the seeded generator; part files; finding objects by name.
+
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"

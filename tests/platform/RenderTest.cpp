@@ -1,3 +1,6 @@
+// Index: the letterbox; triangulation; drawing a scene headless; cameras; the canvas layout;
+// labels; buttons and pointers.
+
 #include "platform/files/GameFiles.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Letterbox.h"

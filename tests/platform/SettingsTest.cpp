@@ -1,3 +1,7 @@
+// Index: values, kinds and rows as stored and read back; writes that change nothing or fail;
+// damaged and unreadable files kept aside; a full disk; another program's hold on the file; a
+// read-only folder; the game killed mid-frame.
+
 #include "platform/settings/Settings.h"
 
 #include "platform/log/Log.h"
