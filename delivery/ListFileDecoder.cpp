@@ -1,7 +1,6 @@
 #include "delivery/ListFileDecoder.h"
 
 #include "delivery/ListFileMapping.h"
-#include "delivery/ListFilePlainDecoder.h"
 #include "platform/lists/TextField.h"
 
 namespace toad {
@@ -76,21 +75,23 @@ class GraphMapper {
     }
 
     ItemList itemList(std::uint32_t index) {
-        const ListShape shape = listShape(index, Shape::ItemList, kItemClass);
-        ItemList list(std::size_t(shape.size));
-        forEachElement(shape, [&](std::int32_t at, std::uint32_t element) {
-            readItem(element, list[std::size_t(at)].emplace());
-        });
-        return list;
+        return recordList<Item>(index, Shape::ItemList, kItemClass, &GraphMapper::readItem);
     }
 
     TaskDataList taskList(std::uint32_t index) {
-        const ListShape shape = listShape(index, Shape::TaskDataList, kTaskClass);
-        TaskDataList list(std::size_t(shape.size));
-        forEachElement(shape, [&](std::int32_t at, std::uint32_t element) {
-            readTask(element, list[std::size_t(at)].emplace());
+        return recordList<TaskData>(index, Shape::TaskDataList, kTaskClass, &GraphMapper::readTask);
+    }
+
+    // A list of items or of tasks: its entries read by `read` in their places, nulls left empty.
+    template <class Record>
+    std::vector<std::optional<Record>> recordList(std::uint32_t index, Shape list, std::string_view element,
+                                                  void (GraphMapper::*read)(std::uint32_t, Record&)) {
+        const ListShape shape = listShape(index, list, element);
+        std::vector<std::optional<Record>> records(std::size_t(shape.size));
+        forEachElement(shape, [&](std::int32_t at, std::uint32_t entry) {
+            (this->*read)(entry, records[std::size_t(at)].emplace());
         });
-        return list;
+        return records;
     }
 
     template <class Visit> void forEachElement(const ListShape& shape, Visit visit) {
@@ -312,9 +313,6 @@ std::variant<AnyList, ListFault> ListFileDecoder::fromGraph(const ObjectGraph& g
 }
 
 std::variant<AnyList, ListFault> ListFileDecoder::decode(std::string_view bytes) {
-    if (std::optional<AnyList> list = ListFilePlainDecoder::decode(bytes)) {
-        return std::move(*list);
-    }
     // The graph is done with before the bytes go: its strings can point into them.
     std::variant<ObjectGraph, ListFault> graph = GraphReader::readBorrowing(bytes);
     if (const auto* fault = std::get_if<ListFault>(&graph)) {

@@ -1,9 +1,6 @@
-#include "delivery/ListFilePlainDecoder.h"
 #include "delivery/ListFileDecoder.h"
 #include "delivery/ListFileEncoder.h"
-#include "platform/lists/GraphReader.h"
 #include "platform/lists/GraphWriter.h"
-#include "tests/platform/lists/FixtureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,69 +9,6 @@
 
 namespace toad {
 namespace {
-
-// The load through the object graph, which reads every form: the list, or nothing when it refuses.
-std::optional<AnyList> throughGraph(std::string_view bytes) {
-    const auto graph = GraphReader::read(bytes);
-    if (!std::holds_alternative<ObjectGraph>(graph)) {
-        return std::nullopt;
-    }
-    auto list = ListFileDecoder::fromGraph(std::get<ObjectGraph>(graph));
-    if (!std::holds_alternative<AnyList>(list)) {
-        return std::nullopt;
-    }
-    return std::get<AnyList>(std::move(list));
-}
-
-// The straight load gives what the graph gives, or nothing and leaves the file to the graph.
-::testing::AssertionResult agreesWithTheGraph(std::string_view bytes) {
-    const std::optional<AnyList> plain = ListFilePlainDecoder::decode(bytes);
-    if (!plain) {
-        return ::testing::AssertionSuccess();
-    }
-    const std::optional<AnyList> graph = throughGraph(bytes);
-    if (!graph) {
-        return ::testing::AssertionFailure() << "a list where the graph refuses the file";
-    }
-    if (*plain != *graph) {
-        return ::testing::AssertionFailure() << "a list other than the graph's";
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// Every change of one byte, and every cut, of each small reference file: a reader that loaded any
-// of them otherwise than the graph would load a damaged file wrong.
-TEST(ListFilePlainDecoder, LoadsWhatTheGraphLoadsOrNothingWhateverTheDamage) {
-    for (const std::string& name : testing::goodNrbfFixtures()) {
-        SCOPED_TRACE(name);
-        const std::string original = testing::nrbfFixture(name + ".save");
-        ASSERT_TRUE(agreesWithTheGraph(original));
-        if (original.size() > 4096) {
-            continue;
-        }
-        for (std::size_t at = 0; at < original.size(); ++at) {
-            for (const auto change :
-                 {+[](char c) { return char(c ^ 0x01); }, +[](char c) { return char(c ^ 0x80); },
-                  +[](char) { return char(0x00); }, +[](char) { return char(0xFF); }}) {
-                std::string bytes = original;
-                bytes[at] = change(bytes[at]);
-                ASSERT_TRUE(agreesWithTheGraph(bytes)) << "byte " << at << " changed";
-            }
-            ASSERT_TRUE(agreesWithTheGraph(std::string_view(original).substr(0, at))) << "cut at " << at;
-        }
-    }
-}
-
-// The reference writer shares strings across records, and in tasks_mixed objects too: the straight
-// load takes all but shared objects, so a regression that sent such files to the graph would show.
-TEST(ListFilePlainDecoder, TakesTheReferenceFilesThatShareNoObject) {
-    for (const std::string& name : testing::goodNrbfFixtures()) {
-        SCOPED_TRACE(name);
-        const std::optional<AnyList> plain =
-            ListFilePlainDecoder::decode(testing::nrbfFixture(name + ".save"));
-        EXPECT_EQ(plain.has_value(), name != "tasks_mixed");
-    }
-}
 
 Item item(std::optional<std::string> name, std::optional<std::string> from) {
     Item made;
@@ -87,10 +21,10 @@ Item item(std::optional<std::string> name, std::optional<std::string> from) {
     return made;
 }
 
-// What our writer writes, the straight load takes, whatever the text: short and long strings, ones
-// past 127 bytes (a two-byte length), text not ASCII, empty and null strings, null and empty
-// lists, null entries, and the records near the end of the file that it reads with bounds checks.
-TEST(ListFilePlainDecoder, TakesEveryListOurWriterWrites) {
+// What our writer writes reads back, whatever the text: short and long strings, ones past 127
+// bytes (a two-byte length), text not ASCII, empty and null strings, null and empty lists, null
+// entries, and many records of one layout.
+TEST(ListFileWriters, EveryListOurWriterWritesReadsBack) {
     const std::string longText(300, 'x');
     TaskData full;
     full.task_name = "Deliver";
@@ -117,14 +51,14 @@ TEST(ListFilePlainDecoder, TakesEveryListOurWriterWrites) {
     };
     for (std::size_t i = 0; i < lists.size(); ++i) {
         SCOPED_TRACE(i);
-        const std::optional<AnyList> plain = ListFilePlainDecoder::decode(ListFileEncoder::encode(lists[i]));
-        ASSERT_TRUE(plain.has_value());
-        EXPECT_EQ(*plain, lists[i]);
+        const auto decoded = ListFileDecoder::decode(ListFileEncoder::encode(lists[i]));
+        ASSERT_TRUE(std::holds_alternative<AnyList>(decoded)) << std::get<ListFault>(decoded).fault;
+        EXPECT_EQ(std::get<AnyList>(decoded), lists[i]);
     }
 }
 
 // Another writer may order a class's members otherwise, or add members the game does not read.
-TEST(ListFilePlainDecoder, ReadsMembersInAnyOrderAndSkipsOthers) {
+TEST(ListFileWriters, MembersInAnyOrderAndOthersTheGameDoesNotReadAreRead) {
     const TaskDataList tasks{[] {
         TaskData task;
         task.task_name = "Haul";
@@ -141,7 +75,7 @@ TEST(ListFilePlainDecoder, ReadsMembersInAnyOrderAndSkipsOthers) {
         {"a bare int", MemberType{BinaryType::Primitive, PrimitiveType::Int32, {}, 0}, GraphValue::int32(12)},
         {"a string", MemberType{BinaryType::String, PrimitiveType::Null, {}, 0}, {}},
         {"a null", MemberType{}, GraphValue::null()},
-        // The object it refers to is read and not loaded: only the graph can hold it.
+        // The object it refers to is read and not loaded.
         {"a reference to an object", MemberType{}, {}},
     };
     for (const Extra& extra : extras) {
@@ -187,13 +121,11 @@ TEST(ListFilePlainDecoder, ReadsMembersInAnyOrderAndSkipsOthers) {
         const auto decoded = ListFileDecoder::decode(bytes);
         ASSERT_TRUE(std::holds_alternative<AnyList>(decoded)) << std::get<ListFault>(decoded).fault;
         EXPECT_EQ(std::get<AnyList>(decoded), AnyList(tasks));
-        EXPECT_TRUE(agreesWithTheGraph(bytes));
     }
 }
 
-// An item whose own string takes the item's id is refused, as the graph refuses an id used twice,
-// also when items of its layout are read straight into their places.
-TEST(ListFilePlainDecoder, RefusesAStringThatTakesItsItemsId) {
+// An item whose own string takes the item's id is refused: an id is used once.
+TEST(ListFileWriters, AStringThatTakesItsItemsIdIsRefused) {
     std::string bytes = ListFileEncoder::encode(ItemList{item("Salt", "Port"), item("Rope", "Hill")});
     // The second item names the first one's layout (its record takes nine bytes), and the string
     // record of its name follows: its tag, its id, its length, "Rope".
@@ -203,7 +135,6 @@ TEST(ListFilePlainDecoder, RefusesAStringThatTakesItsItemsId) {
     ASSERT_EQ(bytes[name], 0x06);
     std::copy_n(bytes.begin() + record + 1, 4, bytes.begin() + name + 1);
     EXPECT_TRUE(std::holds_alternative<ListFault>(ListFileDecoder::decode(bytes)));
-    EXPECT_TRUE(agreesWithTheGraph(bytes));
 }
 
 } // namespace
