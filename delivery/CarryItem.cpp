@@ -42,6 +42,9 @@ void CarryItem::moveToFirst() {
         return;
     }
     WeightList& screen = *list;
+    if (!screen.savable()) {
+        return; // a list on screen could not be read: a move would lose or double an item
+    }
     if (screen.cargoWeight() + item.weight > screen.max_weight_first) {
         screen.showPopup(DeliveryTexts::kTooHeavyTitle.in(settings()),
                          DeliveryTexts::kTooHeavyDescription.in(settings()));
@@ -59,9 +62,17 @@ void CarryItem::moveToSecond() {
         return;
     }
     WeightList& screen = *list;
+    if (!screen.savable()) {
+        return; // a list on screen could not be read: a move would lose or double an item
+    }
     OpenLists lists(dataFolder(), log());
     const bool dueHere = item.is_in_task && item.target == screen.currentCity();
-    if (!dueHere || !deliver(lists)) {
+    const bool delivered = dueHere && deliver(lists);
+    if (lists.blocked()) {
+        log().warning("The unload of " + text(item.name) + " is stopped: a list it needs cannot be read now");
+        return;
+    }
+    if (!delivered) {
         screen.addRow(false, item);
     }
     screen.dropRow(object());
@@ -93,6 +104,9 @@ bool CarryItem::deliver(OpenLists& lists) {
             continue;
         }
         TaskData& t = **task;
+        if (items.size() == 1 && !readyToComplete(t, lists)) {
+            return false;
+        }
         analytics().logEvent(
             "delivered_item",
             {{"name", text(item.name)}, {"target", text(t.target)}, {"task", text(t.task_name)}});
@@ -132,6 +146,18 @@ void CarryItem::showStillWanted(const TaskData& task) const {
                     DeliveryTexts::world(s, text(task.task_name)) + DeliveryTexts::kStillWants.in(s) +
                         std::to_string(left) + DeliveryTexts::kMore.in(s) +
                         std::string(Plural::noun(s, left, Plural::kItems)) + ": " + names);
+}
+
+bool CarryItem::readyToComplete(const TaskData& task, OpenLists& lists) {
+    // Every list a completion writes is read before it pays anything, so that one that cannot be
+    // read now stops the move while nothing has changed.
+    if (const std::string city = text(task.from); !list || city != list->currentCity()) {
+        lists.items(city);
+    }
+    if (task.type == TaskData::TaskType::in_do_tasks) {
+        lists.tasks(text(task.parent_city) + "_tasks");
+    }
+    return !lists.blocked();
 }
 
 void CarryItem::finTask(const TaskData& tmp_task, OpenLists& lists) {

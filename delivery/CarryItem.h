@@ -29,6 +29,8 @@ class CarryItem : public Component {
   private:
     // True when the item was delivered (or struck as undeliverable) and leaves the game.
     bool deliver(OpenLists& lists);
+    // Reads what completing `task` writes; false when one cannot be read now (the move stops).
+    bool readyToComplete(const TaskData& task, OpenLists& lists);
     void addRewardItems(const TaskData& task, OpenLists& lists);
     // The objective follows the story's tasks as they complete; its last one ends the story with
     // a word of thanks.

@@ -59,6 +59,9 @@ void City::saveDefault() {
 }
 
 void City::saveData() {
+    if (m_unreadable) {
+        return; // what is on disk could not be read now: writing would put the map's guess over it
+    }
     ItemsListUtility::saveListObj(dataFolder(), log(), items, cityName());
     ItemsListUtility::saveListObj(dataFolder(), log(), tasks, tasksFileName(cityName()));
 }
@@ -159,6 +162,11 @@ void City::loadLists() {
         items = std::move(loadedItems.list);
         loadTasksBeside();
         return;
+    case ListLoadStatus::Unreadable:
+        // Not damage: the files stay as they are, and nothing of this city is written this time.
+        m_unreadable = true;
+        loadTasksBeside();
+        return;
     case ListLoadStatus::Refused:
         break;
     }
@@ -168,7 +176,7 @@ void City::loadLists() {
     loadTasksBeside();
     items = SceneItem::toItems(default_items);
     addItemsFromTasks(tasks);
-    if (movedAside) {
+    if (movedAside && !m_unreadable) {
         ItemsListUtility::saveListObj(dataFolder(), log(), items, cityName());
     }
 }
@@ -180,13 +188,17 @@ void City::loadTasksBeside() {
         tasks = std::move(loadedTasks.list);
         return;
     }
+    if (loadedTasks.status == ListLoadStatus::Unreadable) {
+        m_unreadable = true;
+        return;
+    }
     // No task file beside the items (the cargo screen saved them first), or a damaged one: the
     // items stay, the default tasks are taken and written.
     const bool writable =
         loadedTasks.status == ListLoadStatus::NoFile || setDamagedFileAside(fileName, loadedTasks.error);
     log().info("Using default tasks in: " + cityName());
     tasks = SceneTask::toTasks(default_tasks);
-    if (writable) {
+    if (writable && !m_unreadable) {
         ItemsListUtility::saveListObj(dataFolder(), log(), tasks, fileName);
     }
 }

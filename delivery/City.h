@@ -67,6 +67,8 @@ class City : public Component {
     void loadLists();
     void loadTasksBeside();
     bool setDamagedFileAside(const std::string& fileName, const std::string& fault);
+
+    bool m_unreadable = false; // a list file of the city cannot be read now: none of them is written
 };
 
 } // namespace toad

@@ -33,11 +33,12 @@ std::optional<std::string> nameFault(std::string_view name) {
 
 bool saveBytes(const DataFolder& folder, const Log& log, std::string bytes, std::string_view name) {
     std::string error;
-    if (!folder.writeFile(fileNameOf(name), std::move(bytes), error)) {
+    // "saved" is said once the bytes are on disk, which in the game is on the writer's thread later.
+    if (!folder.writeFile(fileNameOf(name), std::move(bytes), error, &log,
+                          "List saved! (" + shownPath(folder, name) + ")")) {
         log.error(shownPath(folder, name) + ": could not save list: " + error);
         return false;
     }
-    log.info("List saved! (" + shownPath(folder, name) + ")");
     return true;
 }
 
@@ -50,10 +51,11 @@ bool saveTyped(const DataFolder& folder, const Log& log, const List& list, std::
     return saveBytes(folder, log, ListFileEncoder::encode(list), name);
 }
 
-template <class List> ListLoad<List> refused(const Log& log, std::string error) {
+template <class List>
+ListLoad<List> refused(const Log& log, std::string error, ListLoadStatus status = ListLoadStatus::Refused) {
     log.error(error);
     ListLoad<List> load;
-    load.status = ListLoadStatus::Refused;
+    load.status = status;
     load.error = std::move(error);
     return load;
 }
@@ -146,7 +148,8 @@ ListLoad<AnyList> ItemsListUtility::loadObj(const DataFolder& folder, const Log&
     std::string readError;
     const std::optional<std::string> bytes = folder.readFile(fileNameOf(name), readError);
     if (!bytes) {
-        return refused<AnyList>(log, shownPath(folder, name) + ": could not read list: " + readError);
+        return refused<AnyList>(log, shownPath(folder, name) + ": could not read list: " + readError,
+                                ListLoadStatus::Unreadable);
     }
     std::variant<AnyList, ListFault> decoded = ListFileDecoder::decode(*bytes);
     if (const auto* fault = std::get_if<ListFault>(&decoded)) {

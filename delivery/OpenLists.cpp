@@ -31,7 +31,9 @@ bool OpenLists::load(std::map<std::string, List, std::less<>>& open, const std::
         open.emplace(name, std::move(load.list));
         return true;
     }
-    if (load.status == ListLoadStatus::Refused) {
+    if (load.status == ListLoadStatus::Unreadable) {
+        m_blocked = true;
+    } else if (load.status == ListLoadStatus::Refused) {
         ItemsListUtility::keepDamagedAside(m_folder, m_log, name, load.error);
     } else {
         m_log.warning("The list " + name + ".save is missing; this move goes on without it");
@@ -57,6 +59,9 @@ void OpenLists::changed(const std::string& name) {
 }
 
 bool OpenLists::saveChanged() {
+    if (m_blocked) {
+        return false;
+    }
     bool saved = true;
     for (const std::string& name : m_changed) {
         if (const auto tasks = m_tasks.find(name); tasks != m_tasks.end()) {

@@ -18,8 +18,9 @@ class Log;
 // the changed ones are saved once, in the order they first changed, when the move ends.
 //
 // A missing file is a normal case here: the log names it and the move goes on with what it has.
-// A file that cannot be read is kept aside as "<name>.save.damaged-N" and counts as missing, so
-// the save that follows cannot overwrite it.
+// A file whose bytes do not decode is kept aside as "<name>.save.damaged-N" and counts as missing,
+// so the save that follows cannot overwrite it. A file that cannot be read now (an I/O error) is
+// not damaged: it stays as it is, and the move is blocked (blocked()): it must change nothing.
 class OpenLists {
   public:
     OpenLists(const DataFolder& folder, const Log& log) : m_folder(folder), m_log(log) {}
@@ -29,8 +30,10 @@ class OpenLists {
     // The item list saved under `name`; an empty one, to be written, when there is none.
     ItemList& items(const std::string& name);
     void changed(const std::string& name);
-    // Saves every changed list; false when a save failed (logged).
+    // Saves every changed list; false when a save failed (logged). Nothing once blocked.
     bool saveChanged();
+    // A list the move needs could not be read now.
+    bool blocked() const { return m_blocked; }
 
   private:
     template <class List> bool load(std::map<std::string, List, std::less<>>& open, const std::string& name);
@@ -40,6 +43,7 @@ class OpenLists {
     std::map<std::string, TaskDataList, std::less<>> m_tasks;
     std::map<std::string, ItemList, std::less<>> m_items;
     std::vector<std::string> m_changed;
+    bool m_blocked = false;
 };
 
 } // namespace toad

@@ -158,6 +158,10 @@ void WeightList::fill(std::vector<ObjectRef>& rows, bool first, const std::vecto
 WeightList::Loaded WeightList::loadRows(const std::string& name, bool createWhenMissing) {
     Loaded loaded;
     ListLoad<ItemList> load = ItemsListUtility::loadList(dataFolder(), log(), name);
+    if (load.status == ListLoadStatus::Unreadable) {
+        loaded.savable = false; // not damaged: left as it is, and tried again next time the screen opens
+        return loaded;
+    }
     if (load.status == ListLoadStatus::Refused) {
         // Never overwrite what could not be read: keep it aside, and tell the player.
         const std::optional<std::string> kept =

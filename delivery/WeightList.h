@@ -66,6 +66,8 @@ class WeightList : public Component {
     std::int64_t cargoWeight() const;
     // Where deliveries are due, and whose items the second list shows.
     std::string currentCity() const;
+    // Both lists were read, so a move can save them.
+    bool savable() const { return m_firstSavable && m_secondSavable; }
 
     void onCreate() override;
     void onStart() override;
@@ -74,7 +76,9 @@ class WeightList : public Component {
   private:
     struct Loaded {
         std::vector<Item> items;
-        bool savable = true; // false: a damaged file could not be moved aside, so it is never written
+        // false: the file cannot be read now, or a damaged one could not be moved aside: it is
+        // never written, and no move is made
+        bool savable = true;
     };
     Loaded loadRows(const std::string& name, bool createWhenMissing);
     void fill(std::vector<ObjectRef>& rows, bool first, const std::vector<Item>& items);

@@ -190,7 +190,7 @@ void showNotices(Engine& engine, Renderer& renderer, const Controls& controls, c
     const Settings& settings = engine.settings();
     renderer.setNotice(controls.pause.paused() ? texts.pausedNotice(settings) : "");
     renderer.setFocusRing(controls.player.ringRect(engine.scene()));
-    renderer.setSaveNotice(texts.saveNotice(settings, settings.saveTrouble()));
+    renderer.setSaveNotice(texts.saveNotice(settings, engine.saveTrouble()));
 }
 
 // The screenshot and the scene dump asked for; `renderer` is null only when no screenshot is.

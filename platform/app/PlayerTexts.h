@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/settings/SaveTrouble.h"
+#include "platform/files/SaveTrouble.h"
 
 #include <string>
 

@@ -42,8 +42,14 @@ Engine::Engine(EngineOptions options)
         }
     });
     m_dataFolder.removeStrayTemporaries(m_log);
-    m_dataFolder.startBackgroundWrites();
     m_settings = std::make_unique<Settings>(m_dataFolder.pathOf("settings.db"), m_log);
+    // A save the last session was stopped in lands first, whole; meanwhile it is what reads see.
+    std::optional<Commit> interrupted = m_dataFolder.takeInterruptedCommit(m_log);
+    if (interrupted) {
+        m_settings->adopt(interrupted->rows);
+    }
+    m_dataFolder.startBackgroundWrites(&m_settings->store(), std::move(interrupted));
+    m_settings->commitThrough(m_dataFolder);
     m_audio = std::make_unique<Audio>(m_log, m_files.sounds(), options.openAudioDevice);
     m_clock = options.clock ? std::move(options.clock) : std::make_unique<SystemClock>();
     m_analytics = options.analytics
@@ -53,7 +59,13 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     m_scene.reset();
+    // The write-ahead log is folded in on the writer's thread, so that closing the database at
+    // exit has nothing left to wait for the disk with.
+    m_settings->checkpoint();
     flush();
+    // The writer goes before the settings database it writes to.
+    m_dataFolder.stopBackgroundWrites();
+    m_settings->stopCommitting();
     m_analytics->waitIdle();
 }
 
@@ -64,6 +76,11 @@ void Engine::setClock(std::unique_ptr<Clock> clock) {
 void Engine::flush() {
     m_settings->flush();
     m_dataFolder.finishWrites(m_log);
+}
+
+SaveTrouble Engine::saveTrouble() const {
+    const SaveTrouble settings = m_settings->saveTrouble();
+    return settings != SaveTrouble::None ? settings : m_dataFolder.saveTrouble();
 }
 
 std::filesystem::path Engine::scenePath(std::string_view name) const {
@@ -140,8 +157,8 @@ bool Engine::replaceScene(std::string_view name, std::string_view json, const st
         m_random.restore(std::exchange(m_nextSession, std::nullopt)->second);
     }
     m_recorder.created(m_random.state());
-    // What the new scene's set-up saved goes on in the background; the write-ahead log is cut
-    // here, where a pause is not felt.
+    // What the new scene's set-up saved (the world's first creation among it) goes on in the
+    // background as one commit; the write-ahead log is cut after it, on the writer's thread.
     m_settings->flush();
     m_settings->checkpoint();
     return true;
@@ -232,9 +249,10 @@ void Engine::frame(float realSeconds) {
             m_log.error("Scene '" + name + "' could not be loaded; the current scene goes on: " + error);
         }
     }
-    // List files keep going out in the background: only a scene load or an exit waits for them.
+    // The frame's list files and settings go out in the background as one commit: a player's
+    // action runs within one frame, so it lands whole. Only a scene load or an exit waits for them.
     m_settings->flush();
-    m_dataFolder.reportWriteFailures(m_log);
+    m_dataFolder.reportWrites(m_log);
 }
 
 } // namespace toad

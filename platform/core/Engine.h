@@ -129,6 +129,9 @@ class Engine {
     // Writes everything that must survive (window hidden, scene load, exit): the stored settings, and
     // waits for the list files still being written in the background.
     void flush();
+    // Why progress cannot be saved at the moment (the settings' trouble first, then the list files'),
+    // for the notice the player sees.
+    SaveTrouble saveTrouble() const;
 
   private:
     bool replaceScene(std::string_view name, std::string_view json, const std::string& fileLabel,

@@ -1,7 +1,9 @@
 #include "platform/files/DataFolder.h"
 
 #include "platform/browser/BrowserStorage.h"
+#include "platform/files/CommitJournal.h"
 #include "platform/files/DataFile.h"
+#include "platform/files/FaultPoint.h"
 #include "platform/files/WriteQueue.h"
 #include "platform/log/Log.h"
 
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace toad {
 
@@ -67,6 +70,48 @@ bool syncFolder(const std::filesystem::path& folder) {
     return handle.get() >= 0 && ::fsync(handle.get()) == 0;
 }
 
+// The whole of writeFileAtomically but its fault point.
+bool putFileInPlace(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    if (const std::optional<std::string> why = whyNotReplaceable(path)) {
+        error = "will not write over " + path.string() + ": " + *why;
+        return false;
+    }
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    temporary += kTemporarySuffix;
+    FileHandle file(::mkstemps(temporary.data(), static_cast<int>(kTemporarySuffix.size())));
+    if (file.get() < 0) {
+        error = "cannot create a temporary file in " + folder.string() + ": " + lastError();
+        return false;
+    }
+    const auto fail = [&](std::string_view step) {
+        const int fault = errno;
+        error = std::string(step) + ": " + lastError();
+        ::unlink(temporary.c_str());
+        errno = fault; // the caller tells a full disk from other faults
+        return false;
+    };
+    if (!writeAll(file.get(), bytes)) {
+        return fail("cannot write " + temporary);
+    }
+    if (::fsync(file.get()) != 0) {
+        return fail("cannot flush " + temporary);
+    }
+    if (!file.close()) {
+        return fail("cannot close " + temporary);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        return fail("cannot replace " + path.string());
+    }
+    if (!syncFolder(folder)) {
+        error = "the new file is in place, but flushing the folder " + folder.string() +
+                " failed: " + lastError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DataFolder::DataFolder(std::filesystem::path root) : m_root(std::move(root)) {
@@ -110,23 +155,89 @@ void DataFolder::removeStrayTemporaries(const Log& log) const {
     }
 }
 
-void DataFolder::startBackgroundWrites() {
+std::optional<Commit> DataFolder::takeInterruptedCommit(const Log& log) const {
+    const std::filesystem::path journal = pathOf(CommitJournal::kFileName);
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(journal, missing))) {
+        return std::nullopt;
+    }
+    std::string error;
+    const std::optional<std::string> bytes = readWholeFile(journal, error);
+    if (!bytes) {
+        // Not damage: it may read at the next start. This session goes on from the files as they are.
+        log.error("Cannot read the interrupted save " + journal.string() + " (" + error +
+                  "); it is left where it is");
+        return std::nullopt;
+    }
+    std::optional<Commit> commit = CommitJournal::decode(*bytes);
+    if (!commit) {
+        log.warning("Dropped " + journal.string() +
+                    ": a save the game was stopped in the middle of writing; "
+                    "the saved game is as it was before it");
+        if (!removeFileDurably(journal, error)) {
+            log.error("Cannot remove " + journal.string() + ": " + error);
+        }
+        return std::nullopt;
+    }
+    log.info("Finishing the save the game was stopped in: " + journal.string());
+    return commit;
+}
+
+void DataFolder::startBackgroundWrites(RowStore* rows, std::optional<Commit> first) {
     if (!m_writes) {
-        m_writes = std::make_unique<WriteQueue>();
+        m_writes = std::make_unique<WriteQueue>(m_root, rows);
+    }
+    if (first) {
+        m_writes->submit(std::move(*first));
     }
 }
 
-bool DataFolder::writeFile(std::string_view fileName, std::string bytes, std::string& error) const {
+void DataFolder::stopBackgroundWrites() {
     if (m_writes) {
-        m_writes->write(pathOf(fileName), std::move(bytes));
+        m_writes->submit(std::exchange(m_gathered, {}));
+        m_writes.reset();
+    }
+}
+
+bool DataFolder::writeFile(std::string_view fileName, std::string bytes, std::string& error, const Log* log,
+                           std::string landedLine) const {
+    if (m_writes) {
+        m_gathered.files.insert_or_assign(
+            std::string(fileName),
+            FileWrite{std::make_shared<const std::string>(std::move(bytes)), std::move(landedLine)});
         return true;
     }
-    return writeFileAtomically(pathOf(fileName), bytes, error);
+    if (!writeFileAtomically(pathOf(fileName), bytes, error)) {
+        return false;
+    }
+    if (log != nullptr && !landedLine.empty()) {
+        log->info(landedLine);
+    }
+    return true;
+}
+
+void DataFolder::commit(Rows rows) const {
+    if (m_writes) {
+        Commit commit = std::exchange(m_gathered, {});
+        commit.rows = std::move(rows);
+        m_writes->submit(std::move(commit));
+    }
+}
+
+void DataFolder::requestCheckpoint() const {
+    if (m_writes) {
+        Commit commit;
+        commit.checkpoint = true;
+        m_writes->submit(std::move(commit));
+    }
 }
 
 std::optional<std::string> DataFolder::readFile(std::string_view fileName, std::string& error) const {
+    if (const auto gathered = m_gathered.files.find(fileName); gathered != m_gathered.files.end()) {
+        return *gathered->second.bytes;
+    }
     if (m_writes) {
-        if (const std::shared_ptr<const std::string> queued = m_writes->pending(pathOf(fileName))) {
+        if (const std::shared_ptr<const std::string> queued = m_writes->pending(fileName)) {
             return *queued;
         }
     }
@@ -134,7 +245,7 @@ std::optional<std::string> DataFolder::readFile(std::string_view fileName, std::
 }
 
 bool DataFolder::fileExists(std::string_view fileName) const {
-    if (m_writes && m_writes->pending(pathOf(fileName))) {
+    if (m_gathered.files.contains(fileName) || (m_writes && m_writes->pending(fileName))) {
         return true;
     }
     std::error_code status;
@@ -143,17 +254,22 @@ bool DataFolder::fileExists(std::string_view fileName) const {
 
 void DataFolder::finishWrites(const Log& log) const {
     if (m_writes) {
+        commit();
         m_writes->finish();
-        reportWriteFailures(log);
+        reportWrites(log);
     }
 }
 
-void DataFolder::reportWriteFailures(const Log& log) const {
+void DataFolder::reportWrites(const Log& log) const {
     if (m_writes) {
-        for (const std::string& failure : m_writes->takeFailures()) {
-            log.error(failure);
+        for (const LogLine& line : m_writes->takeLines()) {
+            log.write(line.level, line.text);
         }
     }
+}
+
+SaveTrouble DataFolder::saveTrouble() const {
+    return m_writes ? m_writes->trouble() : SaveTrouble::None;
 }
 
 std::optional<std::string> whyNotReplaceable(const std::filesystem::path& path) {
@@ -188,42 +304,20 @@ std::optional<std::string> whyNotReplaceable(const std::filesystem::path& path) 
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    if (const std::optional<std::string> why = whyNotReplaceable(path)) {
-        error = "will not write over " + path.string() + ": " + *why;
+    return FaultPoint::run([&] { return putFileInPlace(path, bytes, error); });
+}
+
+bool removeFileDurably(const std::filesystem::path& path, std::string& error) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        error = "cannot remove " + path.string() + ": " + lastError();
         return false;
     }
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    temporary += kTemporarySuffix;
-    FileHandle file(::mkstemps(temporary.data(), static_cast<int>(kTemporarySuffix.size())));
-    if (file.get() < 0) {
-        error = "cannot create a temporary file in " + folder.string() + ": " + lastError();
-        return false;
-    }
-    const auto fail = [&](std::string_view step) {
-        error = std::string(step) + ": " + lastError();
-        ::unlink(temporary.c_str());
-        return false;
-    };
-    if (!writeAll(file.get(), bytes)) {
-        return fail("cannot write " + temporary);
-    }
-    if (::fsync(file.get()) != 0) {
-        return fail("cannot flush " + temporary);
-    }
-    if (!file.close()) {
-        return fail("cannot close " + temporary);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        return fail("cannot replace " + path.string());
-    }
     if (!syncFolder(folder)) {
-        error = "the new file is in place, but flushing the folder " + folder.string() +
-                " failed: " + lastError();
+        error = "cannot flush the folder " + folder.string() + ": " + lastError();
         return false;
     }
-    saveDataFolderToBrowserStorage();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/settings/Settings.h"
 
-#include "platform/browser/BrowserStorage.h"
+#include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
 #include "platform/settings/SettingsDatabase.h"
 
@@ -84,6 +84,11 @@ struct Settings::Impl {
     }
 
     void flush() {
+        if (folder != nullptr) {
+            // The rows go with the list files written since the last flush, as one commit.
+            folder->commit(takeDirtyRows());
+            return;
+        }
         if (dirty.empty()) {
             return;
         }
@@ -91,15 +96,31 @@ struct Settings::Impl {
         for (const Values::value_type* node : dirty) {
             batch.push_back({node->first, &node->second.value});
         }
-        // A failed write keeps every change pending for the next flush.
-        if (!database.write(batch)) {
-            return;
+        std::vector<LogLine> lines;
+        const bool written = database.write(batch, lines);
+        for (const LogLine& line : lines) {
+            log.write(line.level, line.text);
         }
+        // A failed write keeps every change pending for the next flush.
+        if (written) {
+            markClean();
+        }
+    }
+
+    Rows takeDirtyRows() {
+        Rows rows;
+        for (const Values::value_type* node : dirty) {
+            rows.emplace(node->first, node->second.value);
+        }
+        markClean();
+        return rows;
+    }
+
+    void markClean() {
         for (Values::value_type* node : dirty) {
             node->second.dirty = false;
         }
         dirty.clear();
-        saveDataFolderToBrowserStorage();
     }
 
     const Log& log;
@@ -108,6 +129,7 @@ struct Settings::Impl {
     std::vector<Values::value_type*> dirty; // nodes of an unordered_map keep their address
     std::vector<SettingRow> batch;
     mutable std::unordered_set<std::string> warnedKeys;
+    const DataFolder* folder = nullptr; // set: changes are committed through it
 };
 
 Settings::Settings(std::filesystem::path databasePath, const Log& log)
@@ -156,7 +178,30 @@ void Settings::flush() {
 }
 
 void Settings::checkpoint() {
-    m_impl->database.checkpoint();
+    if (m_impl->folder != nullptr) {
+        m_impl->folder->requestCheckpoint();
+    } else {
+        m_impl->database.checkpoint();
+    }
+}
+
+void Settings::commitThrough(const DataFolder& folder) {
+    m_impl->flush();
+    m_impl->folder = &folder;
+}
+
+void Settings::stopCommitting() {
+    m_impl->folder = nullptr;
+}
+
+RowStore& Settings::store() {
+    return m_impl->database;
+}
+
+void Settings::adopt(const Rows& rows) {
+    for (const auto& [key, value] : rows) {
+        m_impl->values.insert_or_assign(key, Impl::Entry{value});
+    }
 }
 
 SaveTrouble Settings::saveTrouble() const {

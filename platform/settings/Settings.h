@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/settings/SaveTrouble.h"
+#include "platform/files/RowStore.h"
+#include "platform/files/SaveTrouble.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 namespace toad {
 
+class DataFolder;
 class Log;
 
 // The stored settings: int, float and string values by key, kept in memory and written to an
@@ -43,6 +45,17 @@ class Settings {
     void flush();
     // Folds the database's write-ahead log into it (scene loads, where a pause is not felt).
     void checkpoint();
+
+    // From now on a flush hands the changes to `folder` as one commit with the list files written
+    // since the last one, and its writer stores them (store()); a checkpoint is done there too.
+    // The game's engine works so; on their own the settings write at once.
+    void commitThrough(const DataFolder& folder);
+    // Back to writing at once, once the folder's writer has stopped.
+    void stopCommitting();
+    // The database, for the folder's writer: used by no one else while the settings commit through it.
+    RowStore& store();
+    // Takes the rows of an interrupted commit, which its folder puts in place again, as the values.
+    void adopt(const Rows& rows);
     // Why saving does not work at the moment, for the notice the player sees.
     SaveTrouble saveTrouble() const;
     bool hasUnflushedChanges() const;

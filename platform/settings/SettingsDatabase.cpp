@@ -257,7 +257,16 @@ std::vector<std::pair<std::string, SettingValue>> SettingsDatabase::takeLoadedRo
     return std::exchange(m_loaded, {});
 }
 
-bool SettingsDatabase::write(std::span<const SettingRow> rows) {
+bool SettingsDatabase::storeRows(const Rows& rows, bool durable, std::vector<LogLine>& lines) {
+    std::vector<SettingRow> batch;
+    batch.reserve(rows.size());
+    for (const auto& [key, value] : rows) {
+        batch.push_back({key, &value});
+    }
+    return write(batch, lines, durable);
+}
+
+bool SettingsDatabase::write(std::span<const SettingRow> rows, std::vector<LogLine>& lines, bool durable) {
     if (m_trouble == SaveTrouble::ReadOnly) {
         return false;
     }
@@ -267,20 +276,20 @@ bool SettingsDatabase::write(std::span<const SettingRow> rows) {
     if (!m_db || !m_upsert) {
         return false;
     }
-    int code = attemptWrite(rows);
+    int code = attemptWrite(rows, durable);
     if (mayBeSpace(code)) {
         // The write-ahead log may be what fills the disk: folded into the file and cut, it frees
         // its space for a second try.
         checkpoint();
-        code = attemptWrite(rows);
+        code = attemptWrite(rows, durable);
     }
     if (code != SQLITE_OK) {
-        reportWriteFailure(code);
+        reportWriteFailure(code, lines);
         return false;
     }
     if (m_trouble != SaveTrouble::None) {
         m_trouble = SaveTrouble::None;
-        m_log.info("Settings: saving to " + m_path.string() + " works again");
+        lines.push_back({LogLevel::Info, "Settings: saving to " + m_path.string() + " works again"});
     }
     return true;
 }
@@ -292,8 +301,16 @@ void SettingsDatabase::checkpoint() {
     }
 }
 
-int SettingsDatabase::attemptWrite(std::span<const SettingRow> rows) {
+int SettingsDatabase::attemptWrite(std::span<const SettingRow> rows, bool durable) {
+    // A durable commit waits for the disk at its end, as every commit of a journal's rows must;
+    // the frames' own commits only append to the log.
+    if (durable) {
+        stepOnce(m_syncFull.get());
+    }
     const int code = writeInTransaction(rows);
+    if (durable) {
+        stepOnce(m_syncNormal.get());
+    }
     if (code != SQLITE_OK) {
         m_writeError = sqlite3_errmsg(m_db.get());
         if (!sqlite3_get_autocommit(m_db.get())) {
@@ -411,8 +428,10 @@ std::optional<SettingsDatabase::Fault> SettingsDatabase::checkIntegrity() {
 }
 
 std::optional<SettingsDatabase::Fault> SettingsDatabase::prepareStatements() {
-    for (const auto& [sql, statement] : {std::pair{"BEGIN", &m_begin}, std::pair{"COMMIT", &m_commit},
-                                         std::pair{"ROLLBACK", &m_rollback}, std::pair{kUpsert, &m_upsert}}) {
+    for (const auto& [sql, statement] :
+         {std::pair{"BEGIN", &m_begin}, std::pair{"COMMIT", &m_commit}, std::pair{"ROLLBACK", &m_rollback},
+          std::pair{kUpsert, &m_upsert}, std::pair{"PRAGMA synchronous=FULL", &m_syncFull},
+          std::pair{"PRAGMA synchronous=NORMAL", &m_syncNormal}}) {
         if (const int code = prepare(sql, *statement); code != SQLITE_OK) {
             return faultOf(code);
         }
@@ -498,6 +517,8 @@ void SettingsDatabase::closeLeavingFilesAsTheyAre() {
     m_commit.reset();
     m_rollback.reset();
     m_upsert.reset();
+    m_syncFull.reset();
+    m_syncNormal.reset();
     m_db.reset();
     m_loaded.clear();
 }
@@ -551,13 +572,13 @@ std::optional<std::filesystem::path> SettingsDatabase::moveAside(std::string& er
     return target;
 }
 
-void SettingsDatabase::reportWriteFailure(int code) {
+void SettingsDatabase::reportWriteFailure(int code, std::vector<LogLine>& lines) {
     // The changes stay pending and the next flush tries again; one line per kind of failure.
     const SaveTrouble trouble = troubleOf(code);
     if (trouble != m_trouble) {
         m_trouble = trouble;
-        m_log.error("Settings: cannot save to " + m_path.string() + " (" + m_writeError +
-                    "); the changes are kept and tried again");
+        lines.push_back({LogLevel::Error, "Settings: cannot save to " + m_path.string() + " (" +
+                                              m_writeError + "); the changes are kept and tried again"});
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "platform/settings/SaveTrouble.h"
+#include "platform/files/RowStore.h"
+#include "platform/files/SaveTrouble.h"
+
+#include <atomic>
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +23,7 @@ namespace toad {
 class Log;
 
 // One stored value; the alternative held is its kind: int, float or string.
-using SettingValue = std::variant<int, float, std::string>;
+using SettingValue = RowValue;
 
 // A key and its value, as handed to a write. Both point into the caller's storage.
 struct SettingRow {
@@ -39,21 +42,28 @@ struct SettingRow {
 //
 // The write-ahead log is folded into the file only when asked (checkpoint(), at scene loads, where
 // a pause is not felt) and after a failed write, whose space it may be holding.
-class SettingsDatabase {
+//
+// In the game the data folder's writer takes it over once it has opened (RowStore): from then on
+// only that thread writes and folds, and trouble() may be read from any thread.
+class SettingsDatabase : public RowStore {
   public:
     SettingsDatabase(std::filesystem::path path, const Log& log);
-    ~SettingsDatabase();
+    ~SettingsDatabase() override;
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
     // The rows read when the database opened; handed over once, empty afterwards.
     std::vector<std::pair<std::string, SettingValue>> takeLoadedRows();
-    // Stores the rows in one transaction. False when that failed: then none of them is stored.
-    bool write(std::span<const SettingRow> rows);
+    // Stores the rows in one transaction, on the disk before it returns when `durable` is set (a
+    // commit of the data folder, whose journal goes once they are). False when that failed: then none
+    // of them is stored. What the log should say goes to `lines`.
+    bool write(std::span<const SettingRow> rows, std::vector<LogLine>& lines, bool durable = false);
+    bool storeRows(const Rows& rows, bool durable, std::vector<LogLine>& lines) override;
     // Folds the write-ahead log into the file and cuts the log to nothing.
     void checkpoint();
+    void foldLog() override { checkpoint(); }
     const std::filesystem::path& path() const { return m_path; }
-    SaveTrouble trouble() const { return m_trouble; }
+    SaveTrouble trouble() const override { return m_trouble; }
 
   private:
     struct Fault {
@@ -87,21 +97,21 @@ class SettingsDatabase {
     std::optional<Fault> exec(const char* sql);
     std::optional<Fault> queryText(const char* sql, std::string& text);
     int prepare(const char* sql, Statement& statement);
-    int attemptWrite(std::span<const SettingRow> rows);
+    int attemptWrite(std::span<const SettingRow> rows, bool durable);
     int writeInTransaction(std::span<const SettingRow> rows);
     int insert(const SettingRow& row);
     void closeLeavingFilesAsTheyAre();
     void recoverFromDamage(const Fault& fault);
     std::optional<std::filesystem::path> moveAside(std::string& error) const;
-    void reportWriteFailure(int code);
+    void reportWriteFailure(int code, std::vector<LogLine>& lines);
 
     std::filesystem::path m_path;
     const Log& m_log;
     std::unique_ptr<sqlite3, ConnectionCloser> m_db;
-    Statement m_begin, m_commit, m_rollback, m_upsert;
+    Statement m_begin, m_commit, m_rollback, m_upsert, m_syncFull, m_syncNormal;
     std::vector<std::pair<std::string, SettingValue>> m_loaded;
     std::string m_writeError;
-    SaveTrouble m_trouble = SaveTrouble::None;
+    std::atomic<SaveTrouble> m_trouble{SaveTrouble::None};
 };
 
 } // namespace toad

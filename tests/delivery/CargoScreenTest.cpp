@@ -485,5 +485,46 @@ TEST_F(CargoScreen, ADamagedListIsKeptAsideNeverOverwrittenAndThePlayerIsTold) {
     }
 }
 
+// A list that cannot be read now (here a folder stands where the file should be, as an I/O error
+// would) is not damaged: it is never moved aside nor written over, and the move that needs it
+// changes nothing at all: no item moves, no coin is paid.
+TEST_F(CargoScreen, AListThatCannotBeReadNowStopsTheMoveAndStaysWhereItIs) {
+    const Item water = taskCargo("Cactus water", 5, "Da", "Lork", "Water for Lork");
+    struct Case {
+        std::string unreadable; // the list in Lork's cargo phase that cannot be read
+        std::string control;
+    };
+    for (const Case& c : {Case{"ZhabkaItems", "Load:Melon#0"}, Case{"Lork", "Unload:Cactus water#0"},
+                          Case{"Da_tasks", "Unload:Cactus water#0"}, Case{"Da", "Unload:Cactus water#0"}}) {
+        SCOPED_TRACE(c.unreadable);
+        restart();
+        save("ZhabkaItems", ItemList{water});
+        save("Lork", ItemList{describedCargo("Melon", 8)});
+        save("Da", ItemList{});
+        save("Da_tasks",
+             TaskDataList{task("Water for Lork", "Da", "Lork", {water}, 50, {describedCargo("Lantern", 6)})});
+        t->engine().flush();
+        const auto blocked = t->dataDir() / (c.unreadable + ".save");
+        std::filesystem::remove(blocked);
+        std::filesystem::create_directory(blocked);
+        open("Lork", 25);
+        if (Object* row = t->scene().findByName(c.control)) {
+            row->getComponent<Button>()->tap();
+            t->step();
+        }
+        t->engine().flush();
+        EXPECT_TRUE(std::filesystem::is_directory(blocked)) << "left where it is";
+        EXPECT_FALSE(std::filesystem::exists(t->dataDir() / (c.unreadable + ".save.damaged-1")));
+        EXPECT_EQ(coins(), 0);
+        EXPECT_EQ(keys::taskCompleted("Water for Lork").get(t->settings()), 0);
+        for (const auto& [list, held] :
+             {std::pair{"ZhabkaItems", "Cactus water"}, std::pair{"Lork", "Melon"}}) {
+            if (list != c.unreadable) {
+                EXPECT_EQ(namesOf(items(list)), std::vector<std::string>{held}) << list;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace toad

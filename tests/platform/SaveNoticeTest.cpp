@@ -1,9 +1,10 @@
 // The player's word that progress cannot be saved: shown over the scene while the disk is full,
-// gone once a save lands again.
+// gone once a save lands again. Saves land on the writer's thread; each frame here waits for its own.
 
 #include "interface/EngineTexts.h"
 #include "platform/render/Renderer.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEngine.h"
 
@@ -30,18 +31,20 @@ TEST(SaveNotice, AFullDiskShowsTheNoticeOverTheSceneUntilASaveLands) {
     const auto frameWithNotice = [&] {
         t.settings().setInt("Coins_0", t.settings().getInt("Coins_0") + 1);
         t.step();
-        renderer->setSaveNotice(words.saveNotice(t.settings(), t.settings().saveTrouble()));
+        t.engine().flush();
+        renderer->setSaveNotice(words.saveNotice(t.settings(), t.engine().saveTrouble()));
         renderer->render(t.scene());
     };
 
     frameWithNotice();
-    EXPECT_EQ(t.settings().saveTrouble(), SaveTrouble::None);
+    EXPECT_EQ(t.engine().saveTrouble(), SaveTrouble::None);
     const std::size_t texts = renderer->lastDrawList().texts().size();
 
     t.settings().checkpoint();
+    t.engine().flush();
     disk.setCapacity(disk.used());
     frameWithNotice();
-    EXPECT_EQ(t.settings().saveTrouble(), SaveTrouble::DiskFull);
+    EXPECT_EQ(t.engine().saveTrouble(), SaveTrouble::DiskFull);
     ASSERT_TRUE(drawsText(*renderer, "Progress can't be saved: the disk is full"));
     const auto& canvas = renderer->lastDrawList().canvasItems();
     EXPECT_TRUE(std::all_of(canvas.begin(), canvas.end() - 2, [&](const DrawItem& item) {
@@ -50,8 +53,9 @@ TEST(SaveNotice, AFullDiskShowsTheNoticeOverTheSceneUntilASaveLands) {
 
     disk.setCapacity(disk.used() + 256 * 1024);
     frameWithNotice();
-    EXPECT_EQ(t.settings().saveTrouble(), SaveTrouble::None);
-    EXPECT_FALSE(t.settings().hasUnflushedChanges());
+    EXPECT_EQ(t.engine().saveTrouble(), SaveTrouble::None);
+    EXPECT_EQ(testing::storedInt(t.dataDir() / "settings.db", "Coins_0"), t.settings().getInt("Coins_0"))
+        << "the coins of the frames on the full disk landed";
     EXPECT_EQ(renderer->lastDrawList().texts().size(), texts);
 }
 

@@ -34,10 +34,10 @@ class RecordingAnalytics : public AnalyticsClient {
     std::vector<Sent> events;
 };
 
-// A temporary folder removed with the fixture.
+// A temporary folder removed with the fixture, in the system's temporary folder or in `parent`.
 class TempFolder {
   public:
-    TempFolder();
+    explicit TempFolder(const std::filesystem::path& parent = {});
     ~TempFolder();
     const std::filesystem::path& path() const { return m_path; }
 

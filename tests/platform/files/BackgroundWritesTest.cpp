@@ -1,6 +1,7 @@
 // The game's data folder writes list files on a worker thread: what a reader sees at once, what a
 // failure reports, and what a kill -9 in the middle of a stream of saves leaves on disk.
 
+#include "platform/files/CommitJournal.h"
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
 #include "tests/support/TestEngine.h"
@@ -56,7 +57,7 @@ TEST(BackgroundWrites, EveryReadSeesTheNewestWriteAndTheDiskEndsWithIt) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1) << "no temporaries";
 }
 
-TEST(BackgroundWrites, AFailedWriteIsReportedNamingTheFileAndTheOldFileStays) {
+TEST(BackgroundWrites, AFailedWriteIsReportedKeptForReadsAndLandsOnceItCan) {
     const testing::TempFolder temp;
     DataFolder folder(temp.path() / "gone");
     folder.startBackgroundWrites();
@@ -68,13 +69,22 @@ TEST(BackgroundWrites, AFailedWriteIsReportedNamingTheFileAndTheOldFileStays) {
     EXPECT_TRUE(
         captured.errors[0].starts_with((temp.path() / "gone" / "Da.save").string() + ": could not save"))
         << captured.errors[0];
-    EXPECT_FALSE(folder.fileExists("Da.save")) << "nothing claims a file that never reached the disk";
+    EXPECT_EQ(folder.saveTrouble(), SaveTrouble::Failing);
+    EXPECT_EQ(folder.readFile("Da.save", error), "list") << "the write is kept, and reads still see it";
+
+    folder.finishWrites(captured.log);
+    EXPECT_EQ(captured.errors.size(), 1u) << "the same failure again says nothing new";
+    std::filesystem::create_directory(temp.path() / "gone");
+    folder.finishWrites(captured.log);
+    EXPECT_EQ(contentsOf(temp.path() / "gone" / "Da.save"), "list");
+    EXPECT_EQ(folder.saveTrouble(), SaveTrouble::None);
 }
 
-// A child process saves versions of two files as fast as it can and tells the parent how many it
-// has queued; the parent kills it with SIGKILL after a chosen count. Each file on disk must then be
-// one whole version, and the next start removes the temporaries the kill left.
-TEST(BackgroundWrites, AKillAtAnyMomentLeavesEachFileOldOrNewAndWhole) {
+// A child process saves versions of two files together, one commit each, as fast as it can and
+// tells the parent how many it has queued; the parent kills it with SIGKILL after a chosen count.
+// The next start removes the temporaries the kill left and lands the commit it interrupted: then
+// both files are the same whole version.
+TEST(BackgroundWrites, AKillAtAnyMomentLeavesBothFilesOfACommitAtOneWholeVersion) {
     std::set<std::string> whole;
     for (int k = 0; k < 400; ++k) {
         whole.insert(version(k));
@@ -94,6 +104,7 @@ TEST(BackgroundWrites, AKillAtAnyMomentLeavesEachFileOldOrNewAndWhole) {
             for (int k = 0; k < 400; ++k) {
                 folder.writeFile("ZhabkaItems.save", version(k), error);
                 folder.writeFile("Da.save", version(k), error);
+                folder.commit();
                 const char tick = 1;
                 if (write(report[1], &tick, 1) != 1) {
                     break;
@@ -109,18 +120,65 @@ TEST(BackgroundWrites, AKillAtAnyMomentLeavesEachFileOldOrNewAndWhole) {
         int status = 0;
         waitpid(child, &status, 0);
         close(report[0]);
-        for (const char* name : {"ZhabkaItems.save", "Da.save"}) {
-            const auto file = temp.path() / name;
-            if (std::filesystem::exists(file)) {
-                EXPECT_TRUE(whole.contains(contentsOf(file))) << name << " is torn";
-            }
+
+        CapturedLog captured;
+        {
+            DataFolder relaunched(temp.path());
+            relaunched.removeStrayTemporaries(captured.log);
+            relaunched.startBackgroundWrites(nullptr, relaunched.takeInterruptedCommit(captured.log));
+            relaunched.finishWrites(captured.log);
         }
-        Log quiet;
-        DataFolder(temp.path()).removeStrayTemporaries(quiet);
+        EXPECT_TRUE(captured.errors.empty());
+        const auto cargo = temp.path() / "ZhabkaItems.save";
+        const auto city = temp.path() / "Da.save";
+        ASSERT_EQ(std::filesystem::exists(cargo), std::filesystem::exists(city));
+        if (std::filesystem::exists(cargo)) {
+            EXPECT_TRUE(whole.contains(contentsOf(cargo))) << "torn";
+            EXPECT_EQ(contentsOf(cargo), contentsOf(city)) << "the two files of one commit";
+        }
         for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
             EXPECT_TRUE(entry.path().extension() == ".save") << entry.path();
         }
     }
+}
+
+// A journal that did not reach the disk whole is a commit that never happened: dropped, with the
+// files as they were. Torn at any byte, or with a byte changed, or naming a file outside the folder.
+TEST(BackgroundWrites, ATornOrForgedJournalIsDroppedAndChangesNothing) {
+    Commit commit;
+    commit.files.insert_or_assign("Da.save", FileWrite{std::make_shared<const std::string>("new"), {}});
+    commit.rows.insert_or_assign("Coins_0", RowValue(50));
+    const std::string whole = CommitJournal::encode(commit);
+    const std::optional<Commit> decoded = CommitJournal::decode(whole);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded->files.at("Da.save").bytes, "new");
+    EXPECT_EQ(decoded->rows.at("Coins_0"), RowValue(50));
+
+    std::vector<std::string> damaged;
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        damaged.push_back(whole.substr(0, size));
+    }
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        std::string changed = whole;
+        changed[at] = static_cast<char>(changed[at] ^ 0x20);
+        damaged.push_back(changed);
+    }
+    Commit outside;
+    outside.files.insert_or_assign("../Da.save", FileWrite{std::make_shared<const std::string>("x"), {}});
+    damaged.push_back(CommitJournal::encode(outside));
+    for (const std::string& bytes : damaged) {
+        EXPECT_FALSE(CommitJournal::decode(bytes)) << bytes.size() << " bytes";
+    }
+
+    const testing::TempFolder temp;
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(temp.path() / "Da.save", "old", error));
+    ASSERT_TRUE(writeFileAtomically(temp.path() / CommitJournal::kFileName, damaged.back(), error));
+    CapturedLog captured;
+    const DataFolder folder(temp.path());
+    EXPECT_FALSE(folder.takeInterruptedCommit(captured.log));
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / CommitJournal::kFileName));
+    EXPECT_EQ(contentsOf(temp.path() / "Da.save"), "old");
 }
 
 } // namespace

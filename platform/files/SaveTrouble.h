@@ -2,7 +2,8 @@
 
 namespace toad {
 
-// Why the stored settings cannot be saved at the moment, if they cannot.
+// Why progress cannot be saved at the moment, if it cannot: the stored settings' trouble, or the
+// data folder's commits'.
 enum class SaveTrouble {
     None,
     DiskFull, // the last write found no space; it is tried again every flush
