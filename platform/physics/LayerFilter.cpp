@@ -17,12 +17,17 @@ bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     if ((standInA || standInB) && (!trigger || ca->attachedRigidBody() == cb->attachedRigidBody())) {
         return false; // a stand-in serves trigger areas only, and never its own body
     }
+    if (trigger && ca->attachedRigidBody() == nullptr && cb->attachedRigidBody() == nullptr) {
+        return false; // two colliders standing on their own never meet
+    }
     return m_settings.layersCollide(layerOf(ca->object()), layerOf(cb->object()));
 }
 
-// A stand-in meets what the real body cannot: the colliders of kinematic and static bodies.
+// A stand-in meets what the real body cannot: the colliders of kinematic and static bodies, and
+// the trigger areas standing on their own (which sleep).
 bool LayerFilter::standInMeets(const b2Fixture& other) const {
-    return !TriggerContacts::isStandIn(other) && other.GetBody()->GetType() != b2_dynamicBody;
+    return !TriggerContacts::isStandIn(other) && (other.GetBody()->GetType() != b2_dynamicBody ||
+                                                  colliderOf(&other)->attachedRigidBody() == nullptr);
 }
 
 int LayerFilter::layerOf(const Object& o) {

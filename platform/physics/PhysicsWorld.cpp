@@ -229,7 +229,7 @@ void PhysicsWorld::Impl::leave(RigidBody2D& rb) {
     readVelocity(rb);
     world.DestroyBody(rb.m_body);
     rb.m_body = nullptr;
-    refreshStandIn(rb);
+    refreshStandIns();
 }
 
 void PhysicsWorld::Impl::enter(Collider& c) {
@@ -256,7 +256,7 @@ void PhysicsWorld::Impl::applyType(RigidBody2D& rb) {
     refreshMass(rb);
     rb.m_body->SetAwake(true);
     readVelocity(rb);
-    refreshStandIn(rb);
+    refreshStandIns();
 }
 
 void PhysicsWorld::Impl::ensureBody(RigidBody2D& rb) {
@@ -310,6 +310,15 @@ void PhysicsWorld::Impl::attach(Collider& c) {
         const Pose pose = poseOf(object);
         b2BodyDef def;
         def.type = b2_staticBody;
+        if (c.isTrigger) {
+            // A trigger area of its own is a dynamic body that sleeps and never moves by itself:
+            // Box2D then pairs it with kinematic and static bodies, which it pairs with dynamic
+            // ones only.
+            def.type = b2_dynamicBody;
+            def.awake = false;
+            def.gravityScale = 0;
+            def.fixedRotation = true;
+        }
         def.position = pose.position;
         def.angle = pose.angle;
         c.m_ownBody = world.CreateBody(&def);
@@ -340,6 +349,9 @@ void PhysicsWorld::Impl::attach(Collider& c) {
     if (rb != nullptr) {
         refreshMass(*rb);
         addStandIns(c);
+        if (c.isTrigger) {
+            refreshStandIns();
+        }
     }
 }
 
@@ -361,6 +373,9 @@ void PhysicsWorld::Impl::detach(Collider& c) {
     if (RigidBody2D* rb = std::exchange(c.m_rigidBody, nullptr)) {
         std::erase(rb->m_colliders, &c);
         refreshMass(*rb);
+        if (c.isTrigger) {
+            refreshStandIns();
+        }
     }
 }
 
@@ -405,8 +420,37 @@ bool PhysicsWorld::Impl::movedNearATrigger(const RigidBody2D& rb) {
 
 // ---- Stand-ins ------------------------------------------------------------------------------
 
+namespace {
+
+// A kinematic or static body in the world with a trigger area among its colliders.
+bool holdsStillTriggerArea(const b2Body* body, const std::vector<Collider*>& colliders) {
+    return body != nullptr && body->GetType() != b2_dynamicBody &&
+           std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->isTrigger; });
+}
+
+} // namespace
+
+// A kinematic or static body needs a stand-in where Box2D would not pair it with what it meets:
+// a static body with the trigger areas that sleep, and any such body where a kinematic or static
+// body carries a trigger area (its own, or another's).
+bool PhysicsWorld::Impl::needsStandIn(const RigidBody2D& rb) const {
+    if (rb.m_body == nullptr || rb.m_body->GetType() == b2_dynamicBody) {
+        return false;
+    }
+    return rb.m_body->GetType() == b2_staticBody ||
+           std::any_of(bodies.begin(), bodies.end(), [](const RigidBody2D* other) {
+               return holdsStillTriggerArea(other->m_body, other->m_colliders);
+           });
+}
+
+void PhysicsWorld::Impl::refreshStandIns() {
+    for (RigidBody2D* rb : bodies) {
+        refreshStandIn(*rb);
+    }
+}
+
 void PhysicsWorld::Impl::refreshStandIn(RigidBody2D& rb) {
-    const bool needed = rb.m_body != nullptr && rb.m_body->GetType() != b2_dynamicBody;
+    const bool needed = needsStandIn(rb);
     if (needed == (rb.m_standIn != nullptr)) {
         return;
     }
@@ -561,6 +605,7 @@ void PhysicsWorld::Impl::syncCollider(Collider& c) {
         const Pose pose = poseOf(object);
         if (pose.position != c.m_ownBody->GetPosition() || pose.angle != c.m_ownBody->GetAngle()) {
             c.m_ownBody->SetTransform(pose.position, pose.angle);
+            c.m_ownBody->SetAwake(c.isTrigger); // so that it meets bodies at rest where it now stands
         }
     }
 }

@@ -39,9 +39,10 @@ struct PhysicsSettings {
 // moving kinematic bodies write their place back to their objects.
 //
 // Trigger enter, stay and leave come from Box2D's own contact events (trigger areas are sensors),
-// brought to where the bodies stand after each step, and they work for every pair of body types:
-// a kinematic or static rigid body meets static ones through a dynamic stand-in (LayerFilter,
-// TriggerContacts), since Box2D pairs such bodies with dynamic ones only. A pair counts when one
+// brought to where the bodies stand after each step, and they work for every pair of body types,
+// though Box2D pairs kinematic and static bodies with dynamic ones only: a trigger area standing
+// on its own is a sleeping dynamic body, and a kinematic or static rigid body meets the rest
+// through a dynamic stand-in (LayerFilter, TriggerContacts). A pair counts when one
 // of the two is a trigger area, their layers collide and at least one has a rigid body (two
 // colliders standing on their own never meet). Both objects hear it, and so does the rigid
 // body's object of a collider on its child. A collider that leaves the world (its object

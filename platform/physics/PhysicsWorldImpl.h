@@ -55,7 +55,9 @@ struct PhysicsWorld::Impl {
     void writeBack();
     void readVelocity(RigidBody2D& rb);
     // Stand-ins: a kinematic or static body's dynamic twin (see RigidBody2D::m_standIn).
+    bool needsStandIn(const RigidBody2D& rb) const;
     void refreshStandIn(RigidBody2D& rb);
+    void refreshStandIns();
     void addStandIns(Collider& c);
     void removeStandIns(Collider& c);
     void syncStandIns();

@@ -41,6 +41,7 @@ void RigidBody2D::setSimulated(bool on) {
     simulated = on;
     if (m_body != nullptr) {
         m_body->SetEnabled(on);
+        m_body->SetAwake(on); // back in the world, it meets what it stands in even at rest
     }
 }
 

@@ -373,6 +373,22 @@ TEST_F(Physics, TriggerPairsMeetForEveryBodyTypeAndAreHeardOnce) {
     }
 }
 
+// Bodies left at rest fall asleep in the physics; a trigger area placed on one, or one placed in a
+// trigger area, is entered all the same.
+TEST_F(Physics, BodiesAtRestStillMeetATriggerAreaPlacedOnThem) {
+    t.load(kTriggerScene);
+    physicsSteps(100); // two seconds without moving
+    t.object("coin").setPosition({0, 0, 0});
+    physicsSteps(1);
+    EXPECT_EQ(takeHeard("coin"), Heard{"enter Toad"});
+    t.object("coin").setPosition({10, 0, 0});
+    physicsSteps(100);
+    takeHeard("coin");
+    t.object("toad").setPosition({10, 0, 0});
+    physicsSteps(1);
+    EXPECT_EQ(takeHeard("coin"), Heard{"enter Toad"});
+}
+
 // A body the step itself moves is heard where the step leaves it: the step that carries a falling
 // ball into the water tells of it, not the one after.
 TEST_F(Physics, ABodyMovedByTheStepEntersInTheStepThatBringsItIn) {
