@@ -7,6 +7,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Label.h"
 #include "state/SettingsKeys.h"
+#include "tests/support/Cargo.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +15,16 @@
 namespace toad {
 namespace {
 
+using testing::cargo;
 using testing::TestEngine;
 
+// An item of a task Da gave.
 Item taskItem(std::string name, std::string target) {
-    Item item;
-    item.name = std::move(name);
-    item.weight = 5;
+    Item item = cargo(std::move(name), 5);
     item.from = "Da";
     item.target = std::move(target);
     item.is_in_task = true;
     item.task_name = "A task";
-    return item;
-}
-
-Item plainItem(std::string name) {
-    Item item;
-    item.name = std::move(name);
-    item.weight = 8;
     return item;
 }
 
@@ -53,7 +47,7 @@ TEST(Guide, TheNextStepFollowsTheCargoAndTheCityOnEachScreen) {
     const Case cases[] = {
         {"a fresh install", std::nullopt, std::nullopt, "Da", "Load the water: Map, then Cargo",
          "Load the water: Map, then Cargo"},
-        {"the task's items wait here", ItemList{}, ItemList{plainItem("Melon"), water}, "Da",
+        {"the task's items wait here", ItemList{}, ItemList{cargo("Melon", 8), water}, "Da",
          "Load the cactus water for Lork: Map, then Cargo", "Load the cactus water for Lork: Cargo"},
         {"loaded for the city the ride is aimed at", ItemList{map, water}, ItemList{}, "Da",
          "Bring the cactus water to Lork: PLAY", "Bring the cactus water to Lork: Ride!"},
@@ -62,7 +56,7 @@ TEST(Guide, TheNextStepFollowsTheCargoAndTheCityOnEachScreen) {
          "Bring the old map to Zing: pick the way there, then Ride!"},
         {"arrived with it", ItemList{map, water}, ItemList{}, "Lork",
          "Unload the cactus water here: Map, then Cargo", "Unload the cactus water here: Cargo"},
-        {"nothing of a task anywhere", ItemList{plainItem("Melon")}, ItemList{plainItem("Drum")}, "Da",
+        {"nothing of a task anywhere", ItemList{cargo("Melon", 8)}, ItemList{cargo("Drum", 8)}, "Da",
          "Find a task: Map, then Tasks", "Find a task: Tasks"},
     };
     for (const Case& c : cases) {
