@@ -5,6 +5,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/files/FaultPoint.h"
 #include "platform/files/WriteQueue.h"
+#include "platform/log/ErrnoText.h"
 #include "platform/log/Log.h"
 
 #include <SDL_filesystem.h>
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +23,7 @@ namespace toad {
 namespace {
 
 std::string lastError() {
-    return std::strerror(errno);
+    return errnoText(errno);
 }
 
 // Closes a file descriptor when it goes out of scope.

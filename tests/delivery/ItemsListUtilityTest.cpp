@@ -140,13 +140,27 @@ TEST_F(ItemsListUtilityTest, RefusesNamesThatCouldLeaveTheDataFolderOrNameNoList
     EXPECT_FALSE(std::filesystem::exists(temp.path().parent_path() / "Da.save"));
 }
 
+// The game's folder writes on the writer's thread and says the failure once the write is tried; a
+// folder on its own (the tools') refuses at once. Neither says the list was saved.
 TEST_F(ItemsListUtilityTest, AFailedSaveIsReportedAndNotLoggedAsSaved) {
-    const DataFolder missing(temp.path() / "gone");
-    EXPECT_FALSE(ItemsListUtility::saveListObj(missing, log, ItemList{}, "Da"));
-    ASSERT_EQ(linesAt(LogLevel::Error).size(), 1u);
-    EXPECT_TRUE(linesAt(LogLevel::Error)[0].starts_with((temp.path() / "gone/Da.save").string() +
-                                                        ": could not save list: "));
-    EXPECT_TRUE(linesAt(LogLevel::Info).empty());
+    const std::string file = (temp.path() / "gone/Da.save").string();
+    for (const bool inTheBackground : {true, false}) {
+        SCOPED_TRACE(inTheBackground ? "in the background" : "at once");
+        lines.clear();
+        DataFolder missing(temp.path() / "gone");
+        if (inTheBackground) {
+            missing.startBackgroundWrites();
+        }
+        EXPECT_EQ(ItemsListUtility::saveListObj(missing, log, ItemList{}, "Da"), inTheBackground)
+            << "in the background a save is only queued";
+        if (inTheBackground) {
+            missing.finishWrites(log);
+            missing.stopBackgroundWrites();
+        }
+        ASSERT_EQ(linesAt(LogLevel::Error).size(), 1u);
+        EXPECT_NE(linesAt(LogLevel::Error)[0].find(file), std::string::npos) << linesAt(LogLevel::Error)[0];
+        EXPECT_TRUE(linesAt(LogLevel::Info).empty()) << linesAt(LogLevel::Info).front();
+    }
 }
 
 TEST(ItemsListUtility, CalcTotalWeightSumsInListOrderAndStopsAtTheEdgesOfTheIntRange) {
