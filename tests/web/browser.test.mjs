@@ -9,7 +9,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
@@ -347,15 +347,25 @@ describe('the hosting folder', () => {
   // offline switch does not reach what the service worker fetches itself.
   test('the service worker serves a reload with the network off', async () => {
     const own = await serveFolder(siteDir);
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(own.address);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartTimeout });
-    await stop(own.process);
-    await context.setOffline(true);
-    await loadGame(page, true);
-    assert.equal(isRiding(await scene(page)), false, 'the offline start opens on the menu');
-    await context.close();
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(own.address);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartTimeout });
+      // What a phone needs to add the game to its home screen, as Chromium judges it (a test's
+      // profile is a private one, which installs nothing).
+      const cdp = await context.newCDPSession(page);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      const errors = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+      assert.deepEqual(errors, [], 'the page can be installed');
+      await stop(own.process);
+      await context.setOffline(true);
+      await loadGame(page, true);
+      assert.equal(isRiding(await scene(page)), false, 'the offline start opens on the menu');
+      await context.close();
+    } finally {
+      own.process.kill();
+    }
   });
 
   // A host puts a new build up while a player has the old one kept: the next start online brings
@@ -419,30 +429,44 @@ describe('the hosting folder', () => {
     await first.context.close();
   });
 
-  // A host that lost a file, or a network that mangled one: the player reads which, in both
-  // languages, and the reload control plays once the file is back.
+  // A host that lost a file or holds one cut short: the player reads which, in both languages,
+  // and the reload control plays once the file is back. The faults are made in a copy of the
+  // hosting folder, its compressed copies removed with them.
   const faults = [
-    { file: 'toad.wasm', fault: 'missing', answer: { status: 404, body: 'Not found' } },
-    { file: 'toad.data', fault: 'cut short', answer: { status: 200, body: Buffer.alloc(4096) } },
-    { file: 'toad.js', fault: 'missing', answer: { status: 404, body: 'Not found' } },
+    { file: 'toad.wasm', fault: 'removed', damage: (f) => rmSync(f) },
+    { file: 'toad.data', fault: 'cut short', damage: (f) => truncateSync(f, 4096) },
+    { file: 'toad.js', fault: 'removed', damage: (f) => rmSync(f) },
   ];
-  for (const { file, fault, answer } of faults) {
+  for (const { file, fault, damage } of faults) {
     test(`a ${file} ${fault} shows a message in both languages and a reload that plays`, async () => {
-      const context = await browser.newContext();
-      const page = await context.newPage();
-      const extension = file.split('.')[1];
-      const broken = new RegExp(`/toad\\.[0-9a-f]{16}\\.${extension}$`);
-      await context.route(broken, (route) => route.fulfill(answer));
-      await page.goto(address);
-      const failure = page.locator('#failure');
-      await failure.waitFor({ state: 'visible', timeout: kStartTimeout });
-      assert.match(await page.locator('#failure-en').innerText(), new RegExp(`${file.replace('.', '\\.')} is missing or damaged`));
-      assert.match(await page.locator('#failure-ru').innerText(), new RegExp(`${file.replace('.', '\\.')} не найден или повреждён`));
-      await page.screenshot({ path: path.join(shotsDir, `failure-${extension}.png`) });
-      await context.unroute(broken);
-      await page.locator('#reload').click();
-      await page.waitForFunction(() => window.Module?.toadFrames?.count > 10, null, { timeout: kStartTimeout });
-      await context.close();
+      const copy = mkdtempSync(path.join(tmpdir(), 'toad-site-'));
+      cpSync(siteDir, copy, { recursive: true });
+      const copyServer = await serveFolder(copy);
+      try {
+        const extension = file.split('.')[1];
+        const name = readdirSync(copy).find((f) => new RegExp(`^toad\\.[0-9a-f]{16}\\.${extension}$`).test(f));
+        const target = path.join(copy, name);
+        const kept = readFileSync(target);
+        for (const suffix of ['.br', '.gz']) {
+          rmSync(target + suffix);
+        }
+        damage(target);
+        const context = await browser.newContext();
+        const page = await context.newPage();
+        await page.goto(copyServer.address);
+        await page.locator('#failure').waitFor({ state: 'visible', timeout: kStartTimeout });
+        const named = file.replace('.', '\\.');
+        assert.match(await page.locator('#failure-en').innerText(), new RegExp(`${named} is missing or damaged`));
+        assert.match(await page.locator('#failure-ru').innerText(), new RegExp(`${named} не найден или повреждён`));
+        await page.screenshot({ path: path.join(shotsDir, `failure-${extension}.png`) });
+        writeFileSync(target, kept);
+        await page.locator('#reload').click();
+        await page.waitForFunction(() => window.Module?.toadFrames?.count > 10, null, { timeout: kStartTimeout });
+        await context.close();
+      } finally {
+        copyServer.process.kill();
+        rmSync(copy, { recursive: true, force: true });
+      }
     });
   }
 });
