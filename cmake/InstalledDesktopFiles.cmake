@@ -1,7 +1,8 @@
 # Installs the game from BUILD_DIR into a prefix under WORK_DIR and checks what a desktop reads
 # there: the desktop entry and the metainfo pass their validators, the manual page renders without
 # a warning, every icon size is a PNG of that size, the entry launches a program and an icon that
-# are installed, and the installed program says the build's VERSION.
+# are installed, the screenshots it shows are the project's, and the installed program says the
+# build's VERSION.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
@@ -76,6 +77,16 @@ file(READ ${prefix}/share/metainfo/${APP_ID}.metainfo.xml metainfo)
 if(NOT metainfo MATCHES "<release version=\"${VERSION}\"")
   fault("the metainfo names no release ${VERSION}")
 endif()
+# The screenshots the metainfo names are the ones the web build's hosting folder publishes.
+string(REGEX MATCHALL "/screenshots/[^<]+\\.png" shots "${metainfo}")
+if(NOT shots)
+  fault("the metainfo shows no screenshot")
+endif()
+foreach(shot ${shots})
+  if(NOT EXISTS ${SOURCE_DIR}/desktop${shot})
+    fault("the metainfo shows ${shot}, which desktop/screenshots/ lacks")
+  endif()
+endforeach()
 
 if(NOT faults STREQUAL "")
   message(FATAL_ERROR "the installed desktop files are wrong:${faults}")
