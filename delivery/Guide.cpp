@@ -86,7 +86,9 @@ std::string Guide::nextStep(const Situation& here) const {
         if (!fresh.empty()) {
             return fresh;
         }
-    } else if (const Item* waiting = firstOf(*here.cityItems, [](const Item&) { return true; })) {
+    } else if (const Item* waiting = firstOf(*here.cityItems, [&](const Item& i) {
+                   return !here.freeKilos || i.weight <= *here.freeKilos;
+               })) {
         return step(DeliveryTexts::kGuideLoad, waiting, valueOf(waiting->target),
                     DeliveryTexts::kGuideViaMapToCargo, DeliveryTexts::kGuideViaCargo);
     }
@@ -118,6 +120,9 @@ Guide::Situation Guide::situation() const {
     here.city = WorldCities::current(s, log());
     here.target = WorldCities::target(s, log());
     here.cargo = ItemsListUtility::loadList(dataFolder(), log(), WeightList::kCargoList).list;
+    if (keys::maxWeight.exists(s)) {
+        here.freeKilos = keys::maxWeight.get(s) - ItemsListUtility::calcTotalWeight(here.cargo);
+    }
     ListLoad<ItemList> cityItems = ItemsListUtility::loadList(dataFolder(), log(), here.city);
     if (cityItems.status != ListLoadStatus::NoFile) {
         here.cityItems = std::move(cityItems.list);

@@ -18,7 +18,8 @@ class Label;
 //
 // The next step comes from what the toad carries and what lies in the current city: unload what is
 // due here, else carry what is loaded (to the city the ride is aimed at first), else load what a
-// task here asks for, else look for a task. The controls it names are those of the screen it is on.
+// task here asks for and the toad can still take, else look for a task. The controls it names are those of
+// the screen it is on.
 class Guide : public Component {
   public:
     Ref<Label> text;
@@ -34,6 +35,7 @@ class Guide : public Component {
         std::optional<ItemList> cityItems; // none: the city's list was never written
         std::string city;
         std::string target;
+        std::optional<int> freeKilos; // what the toad can still take; none: no limit stored yet
     };
 
     void Refresh();

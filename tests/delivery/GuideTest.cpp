@@ -37,12 +37,14 @@ std::string guideScene(bool onMap) {
 
 TEST(Guide, TheNextStepFollowsTheCargoAndTheCityOnEachScreen) {
     const Item water = taskItem("Cactus water", "Lork");
-    const Item map = taskItem("Old map", "Zing");
+    Item map = taskItem("Old map", "Zing");
+    map.weight = 2;
     struct Case {
         const char* what;
         std::optional<ItemList> cargo, here; // none: never written
         std::string city;
         std::string menu, onMap;
+        int limit = 25;
     };
     const Case cases[] = {
         {"a fresh install", std::nullopt, std::nullopt, "Da", "Load the water: Map, then Cargo",
@@ -72,6 +74,7 @@ TEST(Guide, TheNextStepFollowsTheCargoAndTheCityOnEachScreen) {
             }
             keys::currentCity.set(t.settings(), c.city);
             keys::targetCity.set(t.settings(), "Lork");
+            keys::maxWeight.set(t.settings(), c.limit);
             t.load(guideScene(onMap));
             t.step();
             EXPECT_EQ(t.component<Label>("line").text,
