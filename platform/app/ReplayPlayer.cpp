@@ -68,6 +68,7 @@ ReplayPlayer::ReplayPlayer(Replay replay, const GameFiles& files, std::filesyste
     options.gameDir = files.root();
     options.scenesDir = std::move(scenesDir);
     options.openAudioDevice = false;
+    options.developer = m_replay.developer;
     options.gameVersion = std::move(gameVersion);
     options.analytics = std::make_unique<SilentAnalytics>();
     auto clock = std::make_unique<FixedClock>(DateTime::fromTicks(m_replay.clockTicks));

@@ -182,6 +182,7 @@ void Engine::endSession(const SessionEnd& end) {
     if (m_insideFrame && m_recorder.enabled()) {
         session.steps.push_back(m_frameStep); // the run ended in this frame: it is part of it
     }
+    session.developer = m_developer;
     session.gameVersion = gameVersion();
     session.contentFingerprint = contentFingerprint();
     if (m_sessionEnd) {

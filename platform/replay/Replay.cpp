@@ -200,6 +200,9 @@ std::string Replay::write() const {
     text += "clock " + std::to_string(clockTicks) + "\n";
     text += "label " + oneLine(label) + "\n";
     text += "ride " + oneLine(ride) + "\n";
+    if (developer) {
+        text += "developer\n";
+    }
     for (const RecordedSetting& s : settings) {
         text += std::string("set ") + kindLetter(s.kind) + " " + oneLine(s.key, true) + " " +
                 oneLine(s.value) + "\n";
@@ -341,6 +344,8 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
                             "expected 'result SCORE DISTANCE COINS X Y', got '" + printable(line) + "'");
             }
             replay.result = result;
+        } else if (word == "developer" && value.empty()) {
+            replay.developer = true;
         } else if (word == "events" && value.empty()) {
             inEvents = true;
             eventsFrom = number;

@@ -47,6 +47,7 @@ struct ReplayResult {
 //   clock <ticks since year 1>
 //   label <free text the game shows, such as the route>
 //   ride <free text: toad, hat, upgrades>
+//   developer                        (only when ridden with the developer's unhurt toad, --dev)
 //   set i|f|s <key> <value>          (one per stored setting; a value runs to the end of the line)
 //   start <frame> <seed> <draws>     (where the run itself began, and the random generator then:
 //                                     a watcher sees from there, a race rides the same dunes)
@@ -67,6 +68,7 @@ struct Replay {
     std::int64_t clockTicks = 0;
     std::string label;
     std::string ride;
+    bool developer = false;
     std::vector<RecordedSetting> settings;
     long long start = 0;
     Random::State atStart;

@@ -22,6 +22,7 @@ Replay sample() {
     r.clockTicks = 639346452559160337;
     r.label = "Da -> Lork";
     r.ride = "toad 1, hat 2";
+    r.developer = true;
     r.settings = {{"Coins_0", RecordedSetting::Kind::Int, "-40"},
                   {"music_volume", RecordedSetting::Kind::Float, "0.3"},
                   // A stored string may hold anything, a line break and a backslash included.
@@ -70,6 +71,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(read->clockTicks, written.clockTicks);
     EXPECT_EQ(read->label, written.label);
     EXPECT_EQ(read->ride, written.ride);
+    EXPECT_TRUE(read->developer);
     EXPECT_EQ(read->settings, written.settings);
     EXPECT_EQ(read->start, 3);
     EXPECT_EQ(read->atStart, written.atStart);
@@ -129,10 +131,10 @@ TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsFault) {
         {"a step changed by hand", edited(good, "steps 167*2", "steps 168*2"), "checksum does not match"},
         {"another format", resealed(edited(good, "toad-replay 1", "toad-replay 7")), "format 7"},
         {"another file", resealed(edited(good, "toad-replay 1", "GIF89a")), "not a replay"},
-        {"a line it does not know", resealed(edited(good, "start 3 ", "begin 3 ")), ":11: unknown line"},
+        {"a line it does not know", resealed(edited(good, "start 3 ", "begin 3 ")), ":12: unknown line"},
         {"a bad step", resealed(edited(good, "steps 167*2", "steps 167*x")), "count must be"},
         {"a step too long", resealed(edited(good, "steps 167*2", "steps 2.5")), "a step must be"},
-        {"a bad event", resealed(edited(good, "2 down Space", "2 dive Space")), ":15: unknown event"},
+        {"a bad event", resealed(edited(good, "2 down Space", "2 dive Space")), ":16: unknown event"},
         {"an unknown key", resealed(edited(good, "2 down Space", "2 down NoSuchKey")), "unknown key"},
         {"frames miscounted", resealed(edited(good, "\nend 7 ", "\nend 8 ")), "counts 8 frames"},
         {"no scene", resealed(edited(good, "scene Main", "scene")), "names no scene"},
