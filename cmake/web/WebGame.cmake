@@ -27,7 +27,6 @@ target_link_options(toad PRIVATE
   # SDL's sound starts suspended and needs these helpers of emscripten's to resume it.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
   -sEXPORTED_RUNTIME_METHODS=ccall
-  -lidbfs.js
   "SHELL:--pre-js ${browser_module}"
   "SHELL:--js-library ${browser_library}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes"

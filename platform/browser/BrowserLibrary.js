@@ -11,4 +11,7 @@ mergeInto(LibraryManager.library, {
       Module['toadSaveDataFolder']();
     }
   },
+  toad_data_folder_save_fails: function () {
+    return Module['toadStorageFails'] && Module['toadStorageFails']() ? 1 : 0;
+  },
 });

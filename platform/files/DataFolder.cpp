@@ -269,7 +269,8 @@ void DataFolder::reportWrites(const Log& log) const {
 }
 
 SaveTrouble DataFolder::saveTrouble() const {
-    return m_writes ? m_writes->trouble() : SaveTrouble::None;
+    const SaveTrouble trouble = m_writes ? m_writes->trouble() : SaveTrouble::None;
+    return trouble == SaveTrouble::None && browserStorageFails() ? SaveTrouble::Failing : trouble;
 }
 
 std::optional<std::string> whyNotReplaceable(const std::filesystem::path& path) {

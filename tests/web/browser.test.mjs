@@ -470,3 +470,177 @@ describe('the hosting folder', () => {
     });
   }
 });
+
+// The saved game in the browser's storage: whole moves or none across reloads at any moment, the
+// settings of a visit kept, and a storage that fails told to the player and tried again.
+describe('saving in the browser', () => {
+  async function tap(page, name) {
+    const at = await controlOnPage(page, name);
+    await page.mouse.click(at.x, at.y);
+  }
+
+  // Taps `control` and waits for `sceneName`, closing its hint when it shows one.
+  async function goTo(page, control, sceneName) {
+    await tap(page, control);
+    await waitForScene(page, (d) => d.scene === sceneName, `the ${sceneName} screen`, 30_000);
+    if (await page.evaluate(() => Module.toadControlCentre('TutorialCloseButton'))) {
+      await tap(page, 'TutorialCloseButton');
+    }
+  }
+
+  async function openCargo(page) {
+    await goTo(page, 'MapButton', 'Map');
+    await goTo(page, 'CargoButton', 'Cargo');
+  }
+
+  // The rows of the cargo screen by the names automation taps them by: "Load:<item>#<n>" for the
+  // city's, "Unload:<item>#<n>" for the toad's.
+  function rowNames(dump) {
+    const names = [];
+    const walk = (objects) => {
+      for (const o of objects) {
+        if (/^(Load|Unload):/.test(o.name ?? '') && o.active !== false) {
+          names.push(o.name);
+        }
+        walk(o.children || []);
+      }
+    };
+    walk(dump.objects);
+    return names.sort();
+  }
+  const itemsOf = (names) => names.map((n) => n.replace(/^(Load|Unload):/, '').replace(/#\d+$/, '')).sort();
+
+  // Taps a move, waits in the page until the screen shows it, then reloads `delay` ms later (0: at
+  // once, in the same task as the frame that showed it; null: once the save has resolved).
+  async function moveThenReload(page, control, delay) {
+    const carried = rowNames(await scene(page)).filter((n) => n.startsWith('Unload:')).length;
+    assert.ok(control, 'a row to move');
+    const reloaded = page.waitForNavigation({ timeout: kStartTimeout });
+    await tap(page, control);
+    await page.evaluate(
+      async ({ control, delay, carried }) => {
+        const carriedNow = () => {
+          let count = 0;
+          const walk = (objects) =>
+            objects.forEach((o) => {
+              count += /^Unload:/.test(o.name ?? '') ? 1 : 0;
+              walk(o.children || []);
+            });
+          walk(Module.toadDumpScene().objects);
+          return count;
+        };
+        await new Promise((resolve, reject) => {
+          const giveUp = performance.now() + 10_000;
+          const check = () => {
+            if (carriedNow() !== carried) {
+              resolve();
+            } else if (performance.now() > giveUp) {
+              reject(new Error(`${control} did not move`));
+            } else {
+              requestAnimationFrame(check);
+            }
+          };
+          requestAnimationFrame(check);
+        });
+        if (delay === null) {
+          await Module.toadDataSaved();
+          location.reload();
+        } else if (delay === 0) {
+          location.reload();
+        } else {
+          setTimeout(() => location.reload(), delay);
+        }
+      },
+      { control, delay, carried },
+    );
+    await reloaded;
+    await loadGame(page, 'already opened');
+  }
+
+  function labelNamed(dump, name) {
+    const walk = (objects) => {
+      for (const o of objects) {
+        if (o.name === name) {
+          return o.components.find((c) => c.type === 'Label')?.fields.text;
+        }
+        const found = walk(o.children || []);
+        if (found !== undefined) {
+          return found;
+        }
+      }
+      return undefined;
+    };
+    return walk(dump.objects);
+  }
+
+  test('a reload at any moment after a move keeps all of the move or none of it', async () => {
+    const { context, page, problems } = await openGame();
+    await openCargo(page);
+    const items = itemsOf(rowNames(await scene(page)));
+    assert.ok(items.includes('Melon'), `Da's items show: ${items}`);
+    assert.ok(!rowNames(await scene(page)).some((n) => n.startsWith('Unload:')), 'a fresh toad carries nothing');
+    const delays = [...Array.from({ length: 30 }, (_, i) => i % 3), 5, null];
+    let changed = 0;
+    for (const delay of delays) {
+      const rows = rowNames(await scene(page));
+      // The first row of a list always shows: the toad's back to the city, else the city's onto the toad.
+      const control = rows.find((n) => /^Unload:.*#0$/.test(n)) ?? rows.find((n) => /^Load:.*#0$/.test(n));
+      await moveThenReload(page, control, delay);
+      await openCargo(page);
+      const after = rowNames(await scene(page));
+      assert.deepEqual(itemsOf(after), items, `a reload ${delay} ms after ${control} keeps every item once`);
+      changed += after.includes(control) ? 0 : 1;
+    }
+    console.log(`reloads after a move: ${delays.length}, the move kept in ${changed}, none duplicated or lost`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a language chosen after a visit to the task board is read after a reload', async () => {
+    const { context, page, problems } = await openGame();
+    await goTo(page, 'MapButton', 'Map');
+    await goTo(page, 'TasksButton', 'Tasks');
+    await goTo(page, 'MapButton', 'Map');
+    await goTo(page, 'SettingsButton', 'Settings');
+    await tap(page, 'RussianButton');
+    await waitForScene(page, (d) => labelNamed(d, 'Language Label') === 'Язык', 'the Russian label', 10_000);
+    await page.evaluate(() => Module.toadDataSaved());
+    await loadGame(page, true);
+    await goTo(page, 'SettingsButton', 'Settings');
+    assert.equal(labelNamed(await scene(page), 'Language Label'), 'Язык');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a storage that fails shows the save notice, fails the save, and keeps the move once it works', async () => {
+    const { context, page, problems } = await openGame();
+    await openCargo(page);
+    const items = itemsOf(rowNames(await scene(page)));
+    // As cleared site data or a browser that refuses storage leave it: no transaction opens.
+    await page.evaluate(() => {
+      window.toadRealTransaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = () => {
+        throw new DOMException('The database connection is closing.', 'InvalidStateError');
+      };
+    });
+    await tap(page, (rowNames(await scene(page))).find((n) => n.startsWith('Load:Melon#')));
+    await waitForScene(page, (d) => rowNames(d).some((n) => n.startsWith('Unload:Melon#')), 'the melon on the toad', 10_000);
+    const failed = await page.evaluate(() => Module.toadDataSaved().then(() => null, (e) => e.message));
+    assert.match(failed ?? 'resolved', /could not be saved/);
+    assert.equal(await page.evaluate(() => Module.toadStorageFails()), true);
+    await page.screenshot({ path: path.join(shotsDir, 'storage-fails.png') });
+
+    await page.evaluate(() => {
+      IDBDatabase.prototype.transaction = window.toadRealTransaction;
+    });
+    await page.waitForFunction(() => !Module.toadStorageFails(), null, { timeout: 10_000 });
+    await page.evaluate(() => Module.toadDataSaved());
+    await loadGame(page, true);
+    await openCargo(page);
+    const after = rowNames(await scene(page));
+    assert.ok(after.some((n) => n.startsWith('Unload:Melon#')), 'the melon stayed on the toad');
+    assert.deepEqual(itemsOf(after), items);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
