@@ -65,12 +65,16 @@ void PlayerControls::beforeFrame(Engine& engine, FocusPause& pause) {
     const bool riding = rideShows(engine.scene());
     if (m_ring.visible()) {
         m_ring.refresh(engine.scene());
+        navigate(engine);
+        confirm(engine);
+    } else if (input.anyPressedThisFrame()) {
+        // Keys are in use: the ring shows where it is, and the key that showed it goes on to
+        // whatever else hears it (a held Space still starts the ride).
+        m_ring.show(engine.scene());
     }
-    navigate(engine);
-    confirm(engine);
     if (input.pressedThisFrame(SDL_SCANCODE_ESCAPE) || input.padPressedThisFrame(PadButton::East)) {
         goBack(engine, pause, riding);
-        // Keys are in use: the ring shows where it is (on a question's answer, if one came up).
+        // The ring shows where it is now (on a question's answer, if one came up).
         if (pause.running()) {
             m_ring.show(engine.scene());
         }
@@ -95,12 +99,7 @@ void PlayerControls::navigate(Engine& engine) {
     if (!move) {
         return;
     }
-    // The first press shows where the ring is; the next ones move it.
-    if (!m_ring.visible()) {
-        m_ring.show(engine.scene());
-    } else {
-        m_ring.move(engine.scene(), *move);
-    }
+    m_ring.move(engine.scene(), *move);
 }
 
 void PlayerControls::confirm(Engine& engine) {
@@ -108,12 +107,6 @@ void PlayerControls::confirm(Engine& engine) {
     const bool enter = pressedAny(input, {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER});
     const bool action = input.pressedThisFrame(Input::space());
     if (!enter && !action) {
-        return;
-    }
-    if (!m_ring.visible()) {
-        if (enter) {
-            m_ring.show(engine.scene());
-        }
         return;
     }
     auto* button = dynamic_cast<Button*>(m_ring.focused());

@@ -12,7 +12,7 @@ class Scene;
 
 // The game played without a pointer, from the keyboard or a controller, the same on every screen.
 //
-//   arrows, Tab, Shift+Tab, d-pad, left stick   move the focus ring (the first press shows it)
+//   arrows, Tab, Shift+Tab, d-pad, left stick   move the focus ring
 //   Enter, Space, controller south              press the focused control; while the ring rests
 //                                               (nothing focused, as in the bare ride) Space and
 //                                               the south button are the action button alone
@@ -21,8 +21,9 @@ class Scene;
 //                                               is no way back, asks the scene's quit question
 //   controller start                            pauses (any key, button or click resumes)
 //
-// A pointer going down hides the ring until the keys come back. A controller that goes away
-// pauses the game, as a window that loses focus does.
+// The first key or button pressed shows the ring and does nothing more to it (it still goes to
+// the ride and a dialogue); a pointer going down hides the ring until the keys come back. A controller that
+// goes away pauses the game, as a window that loses focus does.
 class PlayerControls {
   public:
     // Before the frame, with this frame's input in: acts on it.

@@ -43,6 +43,8 @@ class Input {
 
     bool padHeld(PadButton b) const { return m_padHeld[index(b)]; }
     bool padPressedThisFrame(PadButton b) const { return m_padPressed[index(b)]; }
+    // Whether any key or controller button came down this frame.
+    bool anyPressedThisFrame() const { return !m_pressed.empty() || m_padPressed.any(); }
 
     void keyDown(Key key);
     void keyUp(Key key);

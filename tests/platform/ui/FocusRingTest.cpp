@@ -247,6 +247,15 @@ TEST_F(Keys, EnterFirstShowsTheRingThenPressesWhatItIsOn) {
     EXPECT_FALSE(controls.ringRect(t.scene())) << "a pointer hides the ring";
 }
 
+TEST_F(Keys, TheFirstKeyShowsTheRingAndStillGoesToTheRide) {
+    t.engine().input().beginFrame();
+    t.engine().input().keyDown(Input::space());
+    controls.beforeFrame(t.engine(), pause);
+    EXPECT_TRUE(controls.ringRect(t.scene())) << "keys are in use: the ring shows";
+    EXPECT_EQ(clicked(), "");
+    EXPECT_TRUE(t.engine().input().pressedThisFrame(Input::space())) << "a held Space still starts the ride";
+}
+
 TEST_F(Keys, SpacePressesTheFocusedControlAndNothingElseHearsIt) {
     press(SDL_SCANCODE_DOWN);
     t.engine().input().beginFrame();
