@@ -186,6 +186,21 @@ void addListsToRead(const Scene& scene, std::vector<FocusRing::Target>& targets)
     }
 }
 
+// Moves a bar one step the way of `move` along it (a vertical one grows upward); false when the
+// move goes across it or the bar is at its end that way, and the ring goes on.
+bool stepBar(Scrollbar& bar, FocusRing::Move move) {
+    const bool along = bar.vertical ? move == FocusRing::Move::Up || move == FocusRing::Move::Down
+                                    : move == FocusRing::Move::Left || move == FocusRing::Move::Right;
+    if (!along) {
+        return false;
+    }
+    const bool up = move == FocusRing::Move::Up || move == FocusRing::Move::Right;
+    const float before = bar.value;
+    bar.stepBy(up ? kBarStep : -kBarStep);
+    // A horizontal bar keeps the ring at its ends, so a volume turned full does not lose it.
+    return bar.value != before || !bar.vertical;
+}
+
 // Scrolls a list to read one step the way of `move`; false when it is at its end that way.
 bool scrollList(ScrollPanel& list, FocusRing::Move move) {
     Vec2 step{};
@@ -348,9 +363,7 @@ void FocusRing::move(const Scene& scene, Move move) {
         placeAgain(targets);
         return;
     }
-    if (auto* bar = dynamic_cast<Scrollbar*>(current->control);
-        bar != nullptr && !bar->vertical && (move == Move::Left || move == Move::Right)) {
-        bar->stepBy(move == Move::Left ? -kBarStep : kBarStep);
+    if (auto* bar = dynamic_cast<Scrollbar*>(current->control); bar != nullptr && stepBar(*bar, move)) {
         return;
     }
     if (auto* list = dynamic_cast<ScrollPanel*>(current->control);

@@ -21,7 +21,8 @@ class ScrollPanel;
 // shows, in view or not: the ring scrolls it into view. The order is the reading order: rows
 // from top to bottom (controls whose middles lie within the first one's height share a row),
 // each row left to right. The arrows go to the nearest control that way; Tab and Shift+Tab go
-// through the order and wrap round. On a bar, left and right move the bar. A list with nothing to
+// through the order and wrap round. On a bar, the arrows along it move it
+// (a vertical one, until its end; then they go on). A list with nothing to
 // press in it (a task board) takes the ring itself, and the arrows scroll it until its end, then
 // go on past it.
 //

@@ -210,6 +210,18 @@ TEST_F(Focus, LeftAndRightMoveAFocusedBarWithinItsEnds) {
     EXPECT_EQ(focused(), "bar");
     ring.move(t.scene(), FocusRing::Move::Up);
     EXPECT_EQ(focused(), "right") << "up and down leave the bar, for the control straight above";
+
+    // A standing bar moves with up and down until its end, then the ring goes on.
+    bar.vertical = true;
+    bar.value = 0.85f;
+    ring.focus(t.scene(), bar);
+    ring.move(t.scene(), FocusRing::Move::Up);
+    EXPECT_FLOAT_EQ(bar.value, 0.95f);
+    ring.move(t.scene(), FocusRing::Move::Up);
+    EXPECT_FLOAT_EQ(bar.value, 1);
+    EXPECT_EQ(focused(), "bar");
+    ring.move(t.scene(), FocusRing::Move::Up);
+    EXPECT_EQ(focused(), "right");
 }
 
 // The keys through PlayerControls, as the game's frame loop feeds them.
