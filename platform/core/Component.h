@@ -5,6 +5,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Time.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -118,24 +119,34 @@ class Component : public std::enable_shared_from_this<Component> {
 // Asking an object for its component of a kind is on every frame's path, and a dynamic_cast that
 // fails walks the class's whole ancestry: the answer for each component type is worked out once,
 // by one dynamic_cast, and kept as the offset of T within it (the same for every component of
-// that type).
+// that type). Engines may run on several threads at once (the journey bots do): the answers are
+// atomics, and two threads working one out at once store the same value.
 template <class T> T* componentAs(Component* c) {
     if constexpr (std::is_same_v<T, Component>) {
         return c;
     } else {
         constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNone = PTRDIFF_MAX;
-        static std::vector<std::ptrdiff_t> offsets; // by component type index
+        struct Offsets {
+            std::size_t count = TypeRegistry::instance().count(); // every type is registered before main
+            std::unique_ptr<std::atomic<std::ptrdiff_t>[]> byType {
+                new std::atomic<std::ptrdiff_t>[ count ]
+            };
+            Offsets() {
+                for (std::size_t i = 0; i < count; ++i) {
+                    byType[i].store(kUnknown, std::memory_order_relaxed);
+                }
+            }
+        };
+        static const Offsets offsets;
         const TypeInfo* type = c->m_type;
-        if (type == nullptr) {
+        if (type == nullptr || type->index >= offsets.count) {
             return dynamic_cast<T*>(c);
         }
-        if (type->index >= offsets.size()) {
-            offsets.resize(type->index + 1, kUnknown);
-        }
-        std::ptrdiff_t& offset = offsets[type->index];
+        std::ptrdiff_t offset = offsets.byType[type->index].load(std::memory_order_relaxed);
         if (offset == kUnknown) {
             T* as = dynamic_cast<T*>(c);
             offset = as == nullptr ? kNone : reinterpret_cast<char*>(as) - reinterpret_cast<char*>(c);
+            offsets.byType[type->index].store(offset, std::memory_order_relaxed);
         }
         return offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
     }

@@ -147,6 +147,7 @@ class TypeRegistry {
     const TypeInfo* find(const std::type_info& cppType) const;
     const RecordInfo* record(const void* key) const;
     std::vector<const TypeInfo*> all() const;
+    std::size_t count() const { return m_types.size(); }
 
   private:
     std::vector<std::unique_ptr<TypeInfo>> m_types;
