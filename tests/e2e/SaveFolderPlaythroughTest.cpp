@@ -1,6 +1,7 @@
 // The toad executable and its tools around the player's save folder and the files a run writes:
 // one game per folder, outputs that never replace what is not theirs, and no half-written file.
 
+#include "platform/files/CommitJournal.h"
 #include "platform/files/DataFolderLock.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/GameProcess.h"
@@ -155,6 +156,38 @@ TEST(SaveFolderPlaythrough, MessagesShowNoRawControlBytesFromFlagsOrInputFiles) 
         EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
     }
+}
+
+// A game killed in the middle of a save leaves its journal: the next start puts the whole save in
+// place (the list and the coins), and until then the list tool writes nothing the start would undo.
+TEST(SaveFolderPlaythrough, AnInterruptedSaveLandsWholeAtTheNextStartAndTheListToolWaitsForIt) {
+    TempFolder dir;
+    const fs::path data = dir.path() / "data";
+    ASSERT_EQ(runToad(headlessRun(data)).exitCode, 0);
+    const std::string list = readText(fs::path(TOAD_LIST_FIXTURES_DIR) / "items_capacity17.save");
+    Commit interrupted;
+    interrupted.files.insert_or_assign("Da.save", FileWrite{std::make_shared<const std::string>(list), {}});
+    interrupted.rows.insert_or_assign("Coins_0", RowValue(77));
+    std::ofstream(data / CommitJournal::kFileName, std::ios::binary) << CommitJournal::encode(interrupted);
+
+    const auto dump =
+        runProgram("toad-lists", {"dump", (fs::path(TOAD_LIST_FIXTURES_DIR) / "items_one.save").string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.output;
+    std::ofstream(dir.path() / "list.json") << dump.output;
+    const auto write =
+        runProgram("toad-lists", {"write", (data / "Da.save").string()}, dir.path() / "list.json");
+    EXPECT_EQ(write.exitCode, 1) << write.output;
+    EXPECT_NE(write.output.find("commit.journal holds a save the game was stopped in the middle of"),
+              std::string::npos)
+        << write.output;
+
+    ASSERT_EQ(runToad(headlessRun(data, "1")).exitCode, 0);
+    EXPECT_FALSE(fs::exists(data / CommitJournal::kFileName));
+    EXPECT_EQ(readText(data / "Da.save"), list);
+    EXPECT_EQ(storedInt(data / "settings.db", "Coins_0"), 77);
+    EXPECT_EQ(
+        runProgram("toad-lists", {"write", (data / "Da.save").string()}, dir.path() / "list.json").exitCode,
+        0);
 }
 
 } // namespace

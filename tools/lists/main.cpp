@@ -12,6 +12,7 @@
 #include "delivery/ListFileDecoder.h"
 #include "delivery/ListFileEncoder.h"
 #include "delivery/ListJson.h"
+#include "platform/files/CommitJournal.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/DataFolderLock.h"
 
@@ -71,6 +72,16 @@ int write(const std::string& file) {
         path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), refusal, error);
     if (!lock) {
         std::cerr << "toad-lists: " << error << "\n";
+        return kRefused;
+    }
+    // The game puts an interrupted save in place at its next start, over what is written now.
+    const std::filesystem::path journal =
+        (path.has_parent_path() ? path.parent_path() : std::filesystem::path(".")) /
+        toad::CommitJournal::kFileName;
+    if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(journal, ignored))) {
+        std::cerr << "toad-lists: " << journal.string()
+                  << " holds a save the game was stopped in the middle of; start the game once to finish it, "
+                     "then write\n";
         return kRefused;
     }
     if (!toad::writeFileAtomically(file, toad::ListFileEncoder::encode(std::get<toad::AnyList>(list)),
