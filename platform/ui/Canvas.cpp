@@ -46,13 +46,15 @@ bool catchesPointer(const Object& o) {
     return false;
 }
 
-// A padlock in the top right corner of a control that is off: its grey is not the only sign of it.
+// A padlock on the top right corner of a control that is off: its grey is not the only sign of it.
+// The badge stands out over the corner rather than inside it, clear of a caption that runs to the
+// control's edge ("Купить (50 монет)").
 void drawLock(DrawList& list, const Rect& control) {
     constexpr Color kBacking{0.12f, 0.11f, 0.15f, 0.9f};
     constexpr Color kLock{0.95f, 0.91f, 0.84f, 1};
-    const float size = std::min(30.0f, control.h * 0.5f);
-    const float inset = std::min(6.0f, control.h * 0.1f);
-    const Rect badge{control.max().x - inset - size, control.max().y - inset - size, size, size};
+    const float size = std::min(26.0f, control.h * 0.45f);
+    const float inside = size * 0.55f;
+    const Rect badge{control.max().x - inside, control.max().y - inside, size, size};
     list.addCanvasRect(badge, kBacking);
     const float bodyW = size * 0.6f, bodyH = size * 0.38f, bar = std::max(2.0f, size * 0.1f);
     const Rect body{badge.x + (size - bodyW) / 2, badge.y + size * 0.14f, bodyW, bodyH};
