@@ -48,7 +48,7 @@ bool catchesPointer(const Object& o) {
 
 // A padlock on the top right corner of a control that is off: its grey is not the only sign of it.
 // The badge stands out over the corner rather than inside it, clear of a caption that runs to the
-// control's edge ("Купить (50 монет)").
+// control's edge (a long price).
 void drawLock(DrawList& list, const Rect& control) {
     constexpr Color kBacking{0.12f, 0.11f, 0.15f, 0.9f};
     constexpr Color kLock{0.95f, 0.91f, 0.84f, 1};

@@ -65,8 +65,8 @@ class OffCues : public ::testing::Test {
 };
 
 TEST_F(OffCues, AControlThatIsOffCarriesAPadlockInItsCorner) {
-    // The padlock's body sits in the top right corner, about 20 units in from both edges.
-    const int cornerX = 300 - 6 - 15, cornerY = 600 - 6 - 22;
+    // The padlock's body sits over the top right corner, just inside both edges.
+    const int cornerX = 300 - 2, cornerY = 600 - 6;
     EXPECT_EQ(redAt(cornerX, cornerY), 128) << "a control that is on shows its face alone";
     t.component<Button>("control").interactable = false;
     EXPECT_GT(redAt(cornerX, cornerY), 200);
