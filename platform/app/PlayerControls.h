@@ -16,14 +16,14 @@ class Scene;
 //   Enter, Space, controller south              press the focused control; while the ring rests
 //                                               (nothing focused, as in the bare ride) Space and
 //                                               the south button are the action button alone
-//   Escape, controller east                     goes back: presses the topmost back control that
-//                                               shows; in the bare ride, pauses it; where there
-//                                               is no way back, asks the scene's quit question
+//   Escape, controller east                     goes back: presses the back control on top (one
+//                                               nothing covers); in the bare ride, pauses it;
+//                                               with no way back, asks the scene's quit question
 //   controller start                            pauses (any key, button or click resumes)
 //
 // The first key or button pressed shows the ring and does nothing more to it (it still goes to
-// the ride and a dialogue); a pointer going down hides the ring until the keys come back. A controller that
-// goes away pauses the game, as a window that loses focus does.
+// the ride and a dialogue); a pointer going down hides the ring until the keys come back. A
+// controller that goes away pauses the game, as a window that loses focus does.
 class PlayerControls {
   public:
     // Before the frame, with this frame's input in: acts on it.
