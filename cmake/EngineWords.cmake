@@ -23,6 +23,8 @@ file(GLOB_RECURSE files ${ROOT}/platform/*.cpp ${ROOT}/platform/*.h)
 foreach(file ${files})
   file(READ ${file} text)
   file(RELATIVE_PATH shown ${ROOT} ${file})
+  # Comments may quote what the player reads; only the code's own texts count.
+  string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "\\1" text "${text}")
   if(text MATCHES "\"[^\"\n]*[${cyrillic_leads}][^\"\n]*\"")
     list(APPEND faults "${shown}: holds a player text (${CMAKE_MATCH_0}): the game hands the engine its words")
   endif()
