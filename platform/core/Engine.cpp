@@ -143,6 +143,10 @@ bool Engine::replaceScene(std::string_view name, std::string_view json, const st
     m_time.sinceLoad = 0;
     m_time.frameSinceLoad = 0;
     m_physicsDebt = 0;
+    // A key held from the last screen (the Space that pressed its restart control) does not act
+    // on the new one until it is pressed again; and a recording, which starts with nothing held,
+    // plays the new scene from the same input as it was played.
+    m_input.releaseAll();
     beginRecording(name);
     m_insideFrame = true; // what the creation steps do is the scene's own doing, not input
     for (const std::string& shared : ControlNames::shared(*m_scene)) {

@@ -132,6 +132,18 @@ TEST(ReplayPlaythrough, ARunWithADeathAndASecondLifePlaysBackTheSame) {
         << "the replay runs on past the second life";
 }
 
+TEST(ReplayPlaythrough, AKeyHeldFromTheMapIntoTheRidePlaysBackTheSame) {
+    // Space goes down on the map and stays down while the pointer starts the ride; the ride sees
+    // it only once it is pressed again, as its replay, which starts with nothing held, does.
+    std::vector<std::string> input{"10 tap MapButton",  "50 tap TutorialCloseButton", "60 down Space",
+                                   "80 tap RideButton", "140 tap PlayButton",         "400 up Space"};
+    for (int down = 8 * kFps; down < 60 * kFps; down += 3 * kFps) {
+        input.push_back(std::to_string(down) + " down Space");
+        input.push_back(std::to_string(down + kFps * 3 / 2) + " up Space");
+    }
+    rideAndReplay(input, 60 * kFps);
+}
+
 // Reckless spins from the play control on: the run ends within seconds.
 std::vector<std::string> recklessRun(int until) {
     std::vector<std::string> input{"10 tap PlayButton"};
