@@ -612,6 +612,43 @@ describe('saving in the browser', () => {
     await context.close();
   });
 
+  test('the progress an earlier build of the page kept is read at the first start of this one', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await context.newPage();
+    // Earlier builds stored the data folder through Emscripten's IDBFS: a database named after the
+    // folder, one entry per path. Written from a page of the same address that is not the game.
+    await page.goto(address + 'manifest.webmanifest');
+    const cargo = [...readFileSync(path.join(projectRoot, 'tests/fixtures/lists/items_one.save'))];
+    await page.evaluate(
+      (bytes) =>
+        new Promise((resolve, reject) => {
+          const request = indexedDB.open('/data', 21);
+          request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA');
+          request.onerror = () => reject(request.error);
+          request.onsuccess = () => {
+            const transaction = request.result.transaction('FILE_DATA', 'readwrite');
+            const files = transaction.objectStore('FILE_DATA');
+            files.put({ timestamp: new Date(), mode: 0o40777 }, '/data');
+            files.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) }, '/data/ZhabkaItems.save');
+            transaction.oncomplete = () => {
+              request.result.close();
+              resolve();
+            };
+            transaction.onerror = () => reject(transaction.error);
+          };
+        }),
+      cargo,
+    );
+    await loadGame(page);
+    await openCargo(page);
+    assert.ok(rowNames(await scene(page)).includes('Unload:Rope#0'), 'the rope an earlier build saved is on the toad');
+    await page.evaluate(() => Module.toadDataSaved());
+    await loadGame(page, true);
+    await openCargo(page);
+    assert.ok(rowNames(await scene(page)).includes('Unload:Rope#0'), 'and stays there, in the new storage');
+    await context.close();
+  });
+
   test('a storage that fails shows the save notice, fails the save, and keeps the move once it works', async () => {
     const { context, page, problems } = await openGame();
     await openCargo(page);
