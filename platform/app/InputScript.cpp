@@ -63,15 +63,16 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             continue;
         }
         words >> verb;
-        // A control's name may hold spaces ("Load:Cactus water#0"): it is the rest of the line,
-        // less a closing number, which is where across the control a press lands. So may a
-        // key's ("Left Shift").
-        const bool namesControl = verb == "press" || verb == "release" || verb == "tap" || verb == "cancel";
+        // A control's name may hold spaces ("Load:Cactus water#0") and end in a number ("Toad
+        // Figure 0"): it is the rest of the line, less, for a press, a closing number, which is
+        // where across the control the press lands. So may a key's ("Left Shift").
+        const bool placed = verb == "press" || verb == "tap";
+        const bool namesControl = placed || verb == "release" || verb == "cancel";
         const bool namesKey = verb == "down" || verb == "up" || verb == "swallow";
         if (namesControl || namesKey) {
             std::getline(words >> std::ws, subject);
             subject.erase(subject.find_last_not_of(" \t") + 1);
-            if (namesControl) {
+            if (placed) {
                 splitClosingNumber(subject, place);
             }
         } else {
@@ -86,8 +87,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                     std::to_string(kFrameLimit) + ", not '" + printable(frameText) + "'";
             return std::nullopt;
         }
-        const bool placed = verb == "press" || verb == "tap";
-        if (subject.empty() || !extra.empty() || (!place.empty() && !placed)) {
+        if (subject.empty() || !extra.empty()) {
             error = where + "expected 'FRAME VERB NAME' (or 'FRAME press NAME AT'), got '" + printable(line) +
                     "'";
             return std::nullopt;

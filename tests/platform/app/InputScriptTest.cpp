@@ -28,7 +28,30 @@ TEST(InputScript, AClosingNumberIsWhereThePressLandsNotPartOfTheName) {
 
     EXPECT_FALSE(InputScript::parse("1 press Music volume 1.5\n", "in.txt", error));
     EXPECT_NE(error.find("from 0 to 1"), std::string::npos) << error;
-    EXPECT_FALSE(InputScript::parse("1 release Music volume 0.5\n", "in.txt", error));
+}
+
+TEST(InputScript, EveryControlEventReadsBackAsWrittenWhenTheNameEndsInANumber) {
+    // A recording writes the toads screen's "Toad Figure 0" as any other control's name; its
+    // replay must find the same control, not "Toad Figure" at 0.
+    for (const InputEvent::Kind kind :
+         {InputEvent::Kind::Press, InputEvent::Kind::Release, InputEvent::Kind::Cancel}) {
+        InputEvent written;
+        written.frame = 7;
+        written.kind = kind;
+        written.target = "Toad Figure 0";
+        written.at = 0.25f;
+        const std::string line = InputScript::line(written);
+        std::string error;
+        const auto script = InputScript::parse(line + "\n", "in.txt", error);
+        ASSERT_TRUE(script) << line << ": " << error;
+        ASSERT_EQ(script->events().size(), 1u) << line;
+        const InputEvent& read = script->events()[0];
+        EXPECT_EQ(read.kind, kind) << line;
+        EXPECT_EQ(read.target, "Toad Figure 0") << line;
+        if (kind == InputEvent::Kind::Press) {
+            EXPECT_FLOAT_EQ(read.at, 0.25f) << line;
+        }
+    }
 }
 
 TEST(InputScript, AKeyEventWithMoreThanOneWordIsRefusedNamingTheLine) {
