@@ -157,7 +157,8 @@ void GhostRider::followGhost() {
     m_ghostLook->setLocalScale(ghostToad->lossyScale());
     const Object* ghostPlayer = ghostScene.findWithTag("Player");
     const Score* score = ghostPlayer ? ghostPlayer->getComponent<Score>() : nullptr;
-    showGhostScore(score ? score->score : 0);
+    // The ghost's score reads as the player's beside it: distance and tricks.
+    showGhostScore(score ? score->finalScore : 0);
 }
 
 void GhostRider::showGhostScore(int score) {

@@ -56,8 +56,9 @@ void RunReplays::Keep() {
     end.route = route();
     end.label = keys::currentCity.get(settings()) + " -> " + keys::targetCity.get(settings());
     end.ride = ride();
-    end.result.score = score ? score->score : 0;
     end.result.distance = score ? score->GetDist(zh.get()) : 0;
+    // The score the player saw: the distance ridden with the points of the tricks on top.
+    end.result.score = score ? end.result.distance + score->score : 0;
     end.result.coins = walletCoins() - m_coinsAtStart;
     if (zh) {
         end.result.x = zh->position().x;

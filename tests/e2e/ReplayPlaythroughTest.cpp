@@ -96,7 +96,12 @@ Replay rideAndReplay(const std::vector<std::string>& input, int frames) {
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(replayed.output, recordedResult(kept)) << "to the last digit";
     EXPECT_EQ(contents(data), before) << "watching pays nothing and stores nothing";
-    return parsed(kept);
+    const Replay replay = parsed(kept);
+    if (replay.result) {
+        EXPECT_EQ(replay.result->score, testing::storedInt(data / "settings.db", "HighScore"))
+            << "a first run's replay keeps the score the player saw, which is the best so far";
+    }
+    return replay;
 }
 
 TEST(ReplayPlaythrough, ARunRiddenWithAWindowsUnevenFramesPlaysBackTheSame) {
@@ -211,6 +216,8 @@ TEST(ReplayPlaythrough, ARaceAgainstTheBestRunRidesItsDunesBesideItsGhostAndStay
     const std::string dump = testing::readText(midRace.path() / "dump.json");
     EXPECT_NE(dump.find("\"scene\": \"Main\""), std::string::npos) << "the race rides at once";
     EXPECT_NE(dump.find("Best run: "), std::string::npos) << "the ghost's score on the HUD";
+    EXPECT_EQ(dump.find("Best run: 0\""), std::string::npos)
+        << "ten seconds in, the ghost has scored its distance at least";
 
     ride(race, 3400, "Map", data);
     EXPECT_EQ(testing::storedString(data / "settings.db", "CurrentCity"), "Da")
