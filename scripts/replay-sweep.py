@@ -19,7 +19,8 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 RIDE_CONTROLS = ['ActionButton', 'DialogNextButton', 'ChoiceFirstButton', 'ChoiceSecondButton',
-                 'PopupOkButton', 'FreeLifeButton', 'UseLifeButton', 'BuyLifeButton', 'SkipButton']
+                 'PopupOkButton', 'FreeLifeButton', 'UseLifeButton', 'BuyLifeButton', 'SkipButton',
+                 'WatchReplayButton', 'RestartButton']
 MENU_CONTROLS = ['FeedButton', 'ToadsButton', 'ShopButton', 'RussianButton', 'EnglishButton',
                  'PopupOkButton', 'BackButton']
 RING_KEYS = ['Left', 'Right', 'Up', 'Down', 'Return', 'Escape']
