@@ -149,8 +149,9 @@ def main():
             seeds = range(a.first, a.first + a.count)
             for status, what, detail in pool.map(lambda s: session(toad, s, root, arrived, a.keep), seeds):
                 counts[status] = counts.get(status, 0) + 1
-                if status not in ('ok', 'run not ended'):
-                    print(f'{status}: {what}\n  ' + detail.strip().replace('\n', '\n  '), flush=True)
+                if status != 'ok':
+                    print(f'{status}: {what}' + ('\n  ' + detail.strip().replace('\n', '\n  ') if detail else ''),
+                          flush=True)
     print('sessions:', a.count, ', '.join(f'{k} {v}' for k, v in sorted(counts.items())))
     return 1 if set(counts) - {'ok', 'run not ended'} else 0
 
