@@ -8,7 +8,6 @@ once each.
 
     scripts/monkey.py [--toad build-asan/toad] [--first 1] [--count 100] [--jobs 2] [--keep DIR]
 """
-import argparse
 import json
 import os
 import random
@@ -16,14 +15,14 @@ import re
 import shutil
 import subprocess
 import tempfile
-from concurrent.futures import ThreadPoolExecutor
+
+from sessions import ENV, each_session, options
 
 SCENES = ['Main', 'Map', 'Cargo', 'Tasks', 'Settings']
 KEYS = ['Space', 'Return', 'Escape', 'Left', 'Right', 'Up', 'Down', 'Tab']
 PAD = ['pad:a', 'pad:b', 'pad:start', 'pad:dpup', 'pad:dpdown', 'pad:dpleft', 'pad:dpright']
 FAULT = re.compile(r'AddressSanitizer|LeakSanitizer|runtime error|UndefinedBehaviorSanitizer|^ERROR|terminate',
                    re.MULTILINE)
-ENV = dict(os.environ, SDL_AUDIODRIVER='dummy')
 
 
 def shown_controls(dump):
@@ -85,22 +84,14 @@ def session(toad, seed, root, keep, warnings):
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument('--toad', default='build-asan/toad')
-    p.add_argument('--first', type=int, default=1)
-    p.add_argument('--count', type=int, default=100)
-    p.add_argument('--jobs', type=int, default=2)
-    p.add_argument('--keep', help='a folder to copy the sessions that fail into')
-    a = p.parse_args()
-    toad = os.path.abspath(a.toad)
+    a = options(__doc__, 'build-asan/toad')
+    toad = a.toad
     warnings, faults = {}, 0
     with tempfile.TemporaryDirectory(prefix='toad-monkey-') as root:
-        with ThreadPoolExecutor(a.jobs) as pool:
-            seeds = range(a.first, a.first + a.count)
-            for seed, scene, fault in pool.map(lambda s: session(toad, s, root, a.keep, warnings), seeds):
-                if fault:
-                    faults += 1
-                    print(f'fault: seed {seed}, {scene}: ' + fault.strip().replace('\n', '\n  '), flush=True)
+        for seed, scene, fault in each_session(a, lambda s: session(toad, s, root, a.keep, warnings)):
+            if fault:
+                faults += 1
+                print(f'fault: seed {seed}, {scene}: ' + fault.strip().replace('\n', '\n  '), flush=True)
     for line, seed in sorted(warnings.items()):
         print(f'warning (seed {seed}): {line}')
     print(f'sessions: {a.count}, faults {faults}, kinds of warning {len(warnings)}')

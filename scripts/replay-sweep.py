@@ -10,13 +10,13 @@ and a controller's buttons; every few frames a new time step between 0.012 and 0
 
     scripts/replay-sweep.py [--toad build/toad] [--first 1] [--count 100] [--jobs 2] [--keep DIR]
 """
-import argparse
 import os
 import random
 import shutil
 import subprocess
 import tempfile
-from concurrent.futures import ThreadPoolExecutor
+
+from sessions import ENV, each_session, options
 
 RIDE_CONTROLS = ['ActionButton', 'DialogNextButton', 'ChoiceFirstButton', 'ChoiceSecondButton',
                  'PopupOkButton', 'FreeLifeButton', 'UseLifeButton', 'BuyLifeButton', 'SkipButton',
@@ -25,7 +25,6 @@ MENU_CONTROLS = ['FeedButton', 'ToadsButton', 'ShopButton', 'RussianButton', 'En
                  'PopupOkButton', 'BackButton']
 RING_KEYS = ['Left', 'Right', 'Up', 'Down', 'Return', 'Escape']
 PAD = ['pad:a', 'pad:b', 'pad:dpup', 'pad:dpdown', 'pad:dpleft', 'pad:dpright', 'pad:start', 'pad:x']
-ENV = dict(os.environ, SDL_AUDIODRIVER='dummy')
 
 
 def talk_past(until):
@@ -134,24 +133,16 @@ def session(toad, seed, root, arrived, keep):
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument('--toad', default='build/toad')
-    p.add_argument('--first', type=int, default=1)
-    p.add_argument('--count', type=int, default=100)
-    p.add_argument('--jobs', type=int, default=2)
-    p.add_argument('--keep', help='a folder to copy the sessions that fail into')
-    a = p.parse_args()
-    toad = os.path.abspath(a.toad)
+    a = options(__doc__, 'build/toad')
+    toad = a.toad
     counts = {}
     with tempfile.TemporaryDirectory(prefix='toad-replay-sweep-') as root:
         arrived = arrived_folder(toad, root)
-        with ThreadPoolExecutor(a.jobs) as pool:
-            seeds = range(a.first, a.first + a.count)
-            for status, what, detail in pool.map(lambda s: session(toad, s, root, arrived, a.keep), seeds):
-                counts[status] = counts.get(status, 0) + 1
-                if status != 'ok':
-                    print(f'{status}: {what}' + ('\n  ' + detail.strip().replace('\n', '\n  ') if detail else ''),
-                          flush=True)
+        for status, what, detail in each_session(a, lambda s: session(toad, s, root, arrived, a.keep)):
+            counts[status] = counts.get(status, 0) + 1
+            if status != 'ok':
+                print(f'{status}: {what}' + ('\n  ' + detail.strip().replace('\n', '\n  ') if detail else ''),
+                      flush=True)
     print('sessions:', a.count, ', '.join(f'{k} {v}' for k, v in sorted(counts.items())))
     return 1 if set(counts) - {'ok', 'run not ended'} else 0
 
