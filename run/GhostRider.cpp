@@ -85,19 +85,12 @@ void GhostRider::startGhost() {
     if (!best) {
         return;
     }
-    if (const auto why =
-            ReplayPlayer::whyNotPlayable(*best, engine().gameVersion(), engine().contentFingerprint())) {
-        log().warning("Race: the best run of " + route + " cannot ride along: " + *why);
-        return;
-    }
-    auto ghost = std::make_unique<ReplayPlayer>(std::move(*best), engine().files(), engine().scenesDir(),
-                                                engine().gameVersion());
     std::string error;
-    if (!ghost->start(error)) {
-        log().warning("Race: " + error);
+    std::unique_ptr<ReplayPlayer> ghost = ReplayPlayer::startedAtRun(std::move(*best), engine(), error);
+    if (!ghost) {
+        log().warning("Race: the best run of " + route + " cannot ride along: " + error);
         return;
     }
-    ghost->skipToRunStart();
     const Object* ghostLook = look ? ghost->engine().scene().findById(look->id()) : nullptr;
     const Object* ghostToad = ghostLook ? shownChild(*ghostLook) : nullptr;
     const int index = ghostToad ? ghostToad->siblingIndex() : -1;

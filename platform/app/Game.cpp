@@ -218,20 +218,16 @@ void watchAtOnce(Engine& engine) {
     if (!replay) {
         return;
     }
-    if (const auto why =
-            ReplayPlayer::whyNotPlayable(*replay, engine.gameVersion(), engine.contentFingerprint())) {
-        engine.log().warning("Replay: cannot be played: " + *why);
-        return;
-    }
-    ReplayPlayer player(std::move(*replay), engine.files(), engine.scenesDir(), engine.gameVersion());
     std::string error;
-    if (!player.start(error)) {
+    const std::unique_ptr<ReplayPlayer> player =
+        ReplayPlayer::startedAtRun(std::move(*replay), engine, error);
+    if (!player) {
         engine.log().warning("Replay: " + error);
         return;
     }
-    while (player.step()) {
+    while (player->step()) {
     }
-    engine.log().info("Replay watched: " + std::to_string(player.frames()) + " frames");
+    engine.log().info("Replay watched: " + std::to_string(player->frames()) + " frames");
 }
 
 int runHeadless(Engine& engine, const CommandLine& c, const InputScript& script, const PlayerTexts& texts) {

@@ -62,7 +62,8 @@ std::optional<std::string> ReplayPlayer::whyNotPlayable(const Replay& replay, co
 
 ReplayPlayer::ReplayPlayer(Replay replay, const GameFiles& files, std::filesystem::path scenesDir,
                            std::string gameVersion)
-    : m_replay(std::move(replay)), m_folder(makeScratchFolder()) {
+    : m_replay(std::move(replay)), m_folder(makeScratchFolder()),
+      m_seconds(std::accumulate(m_replay.steps.begin(), m_replay.steps.end(), 0.0)) {
     EngineOptions options;
     options.dataDir = m_folder;
     options.gameDir = files.root();
@@ -88,6 +89,21 @@ ReplayPlayer::~ReplayPlayer() {
     }
 }
 
+std::unique_ptr<ReplayPlayer> ReplayPlayer::startedAtRun(Replay replay, const Engine& host,
+                                                         std::string& error) {
+    if (const auto why = whyNotPlayable(replay, host.gameVersion(), host.contentFingerprint())) {
+        error = "it cannot be played: " + *why;
+        return nullptr;
+    }
+    auto player =
+        std::make_unique<ReplayPlayer>(std::move(replay), host.files(), host.scenesDir(), host.gameVersion());
+    if (!player->start(error)) {
+        return nullptr;
+    }
+    player->skipToRunStart();
+    return player;
+}
+
 bool ReplayPlayer::start(std::string& error) {
     if (m_folder.empty()) {
         error = "cannot make a folder to play the replay in";
@@ -108,9 +124,8 @@ bool ReplayPlayer::step() {
     }
     Engine& engine = *m_engine;
     engine.input().beginFrame();
-    const std::string where = "replay, frame " + std::to_string(m_frame);
     while (m_nextEvent < m_replay.events.size() && m_replay.events[m_nextEvent].frame <= m_frame) {
-        applyInputEvent(engine, m_replay.events[m_nextEvent++], where);
+        applyInputEvent(engine, m_replay.events[m_nextEvent++], "replay, frame " + std::to_string(m_frame));
     }
     const float step = m_replay.steps[static_cast<std::size_t>(m_frame)];
     engine.frame(step);
@@ -123,10 +138,6 @@ bool ReplayPlayer::step() {
 void ReplayPlayer::skipToRunStart() {
     while (m_frame < m_replay.start && step()) {
     }
-}
-
-double ReplayPlayer::seconds() const {
-    return std::accumulate(m_replay.steps.begin(), m_replay.steps.end(), 0.0);
 }
 
 } // namespace toad

@@ -26,6 +26,10 @@ class ReplayPlayer {
 
     ReplayPlayer(Replay replay, const GameFiles& files, std::filesystem::path scenesDir,
                  std::string gameVersion);
+    // A player for `replay` in an engine made like `host` (its files, scenes and version), its scene
+    // loaded and its run's first frame reached; null, with `error` saying why, when this game cannot
+    // play the replay or its scene does not load.
+    static std::unique_ptr<ReplayPlayer> startedAtRun(Replay replay, const Engine& host, std::string& error);
     ~ReplayPlayer();
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
@@ -41,7 +45,7 @@ class ReplayPlayer {
     long long frames() const { return static_cast<long long>(m_replay.steps.size()); }
     // Seconds of the recording played, and in all.
     double secondsPlayed() const { return m_secondsPlayed; }
-    double seconds() const;
+    double seconds() const { return m_seconds; }
 
     Engine& engine() { return *m_engine; }
     const Replay& replay() const { return m_replay; }
@@ -56,6 +60,7 @@ class ReplayPlayer {
     std::size_t m_nextEvent = 0;
     long long m_frame = 0;
     double m_secondsPlayed = 0;
+    double m_seconds = 0; // of the whole recording
     std::optional<ReplayResult> m_result;
 };
 

@@ -4,6 +4,7 @@
 
 #include <SDL_scancode.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace toad {
@@ -20,21 +21,10 @@ std::string clockText(double seconds) {
 } // namespace
 
 bool ReplayWatch::begin(Replay replay, Engine& host, std::string& error) {
-    if (const auto why =
-            ReplayPlayer::whyNotPlayable(replay, host.gameVersion(), host.contentFingerprint())) {
-        error = "this replay cannot be played: " + *why;
-        return false;
-    }
-    auto player =
-        std::make_unique<ReplayPlayer>(std::move(replay), host.files(), host.scenesDir(), host.gameVersion());
-    if (!player->start(error)) {
-        return false;
-    }
-    player->skipToRunStart();
-    m_player = std::move(player);
+    m_player = ReplayPlayer::startedAtRun(std::move(replay), host, error);
     m_speed = 1;
     m_paused = false;
-    return true;
+    return m_player != nullptr;
 }
 
 void ReplayWatch::frame() {
@@ -49,50 +39,42 @@ Scene& ReplayWatch::scene() {
     return m_player->engine().scene();
 }
 
-bool ReplayWatch::key(int scancode) {
+void ReplayWatch::key(int scancode) {
     switch (scancode) {
     case SDL_SCANCODE_SPACE:
     case SDL_SCANCODE_P:
-        use(Control::Pause);
-        return true;
+        m_paused = !m_paused;
+        break;
     case SDL_SCANCODE_RIGHT:
-        use(m_speed == 1 ? Control::Speed2 : Control::Speed4);
-        return true;
+        m_speed = std::min(m_speed * 2, kFastest);
+        break;
     case SDL_SCANCODE_LEFT:
-        use(m_speed == 4 ? Control::Speed2 : Control::Speed1);
-        return true;
+        m_speed = std::max(m_speed / 2, 1);
+        break;
     case SDL_SCANCODE_ESCAPE:
-        use(Control::Leave);
-        return true;
+        leave();
+        break;
     default:
-        return false;
+        break;
     }
 }
 
-bool ReplayWatch::click(Vec2 point) {
+void ReplayWatch::click(Vec2 point) {
     for (const Placed& placed : layout()) {
         if (placed.rect.contains(point)) {
-            use(placed.control);
-            return true;
+            use(placed);
+            return;
         }
     }
-    // The rest of the screen belongs to the replay: a click there does nothing.
-    return true;
 }
 
-void ReplayWatch::use(Control control) {
-    switch (control) {
+void ReplayWatch::use(const Placed& placed) {
+    switch (placed.control) {
     case Control::Pause:
         m_paused = !m_paused;
         break;
-    case Control::Speed1:
-        m_speed = 1;
-        break;
-    case Control::Speed2:
-        m_speed = 2;
-        break;
-    case Control::Speed4:
-        m_speed = 4;
+    case Control::Speed:
+        m_speed = placed.speed;
         break;
     case Control::Leave:
         leave();
@@ -103,8 +85,8 @@ void ReplayWatch::use(Control control) {
 // Along the foot of the canvas (y up from its bottom edge), clear of the score at the top.
 const std::vector<ReplayWatch::Placed>& ReplayWatch::layout() {
     static const std::vector<Placed> placed{
-        {Control::Pause, {20, 16, 90, 56}},   {Control::Speed1, {130, 16, 80, 56}},
-        {Control::Speed2, {220, 16, 80, 56}}, {Control::Speed4, {310, 16, 80, 56}},
+        {Control::Pause, {20, 16, 90, 56}},     {Control::Speed, {130, 16, 80, 56}, 1},
+        {Control::Speed, {220, 16, 80, 56}, 2}, {Control::Speed, {310, 16, 80, 56}, kFastest},
         {Control::Leave, {1170, 16, 90, 56}},
     };
     return placed;
@@ -117,28 +99,18 @@ std::vector<Renderer::OverlayControl> ReplayWatch::bar() const {
     }
     controls.push_back({{0, 8, 1280, 72}, "", false}); // the band the bar stands on
     for (const Placed& placed : layout()) {
-        Renderer::OverlayControl c{placed.rect, "", false};
         switch (placed.control) {
         case Control::Pause:
-            c.label = m_paused ? "\u25B6" : "\u275A\u275A";
+            controls.push_back({placed.rect, m_paused ? "\u25B6" : "\u275A\u275A", false});
             break;
-        case Control::Speed1:
-            c.label = "\u00D71";
-            c.lit = m_speed == 1;
-            break;
-        case Control::Speed2:
-            c.label = "\u00D72";
-            c.lit = m_speed == 2;
-            break;
-        case Control::Speed4:
-            c.label = "\u00D74";
-            c.lit = m_speed == 4;
+        case Control::Speed:
+            controls.push_back(
+                {placed.rect, "\u00D7" + std::to_string(placed.speed), m_speed == placed.speed});
             break;
         case Control::Leave:
-            c.label = "\u2715";
+            controls.push_back({placed.rect, "\u2715", false});
             break;
         }
-        controls.push_back(c);
     }
     // The time played and in all, between the speeds and the way out: minutes and seconds read
     // alike in every language.

@@ -29,18 +29,21 @@ class ReplayWatch {
     // stays on its last frame at the end, until it is left.
     void frame();
     Scene& scene();
-    bool key(int scancode);
-    bool click(Vec2 canvasPoint);
+    void key(int scancode);
+    // A click or tap: on the bar's controls it uses them; the rest of the screen is the replay's.
+    void click(Vec2 canvasPoint);
     std::vector<Renderer::OverlayControl> bar() const;
 
   private:
-    enum class Control { Pause, Speed1, Speed2, Speed4, Leave };
+    enum class Control { Pause, Speed, Leave };
     struct Placed {
         Control control;
         Rect rect;
+        int speed = 0; // the speed a Speed control plays at
     };
+    static constexpr int kFastest = 4;
     static const std::vector<Placed>& layout();
-    void use(Control control);
+    void use(const Placed& placed);
 
     std::unique_ptr<ReplayPlayer> m_player;
     int m_speed = 1;

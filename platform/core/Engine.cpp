@@ -197,11 +197,8 @@ void Engine::endSession(const SessionEnd& end) {
     }
 }
 
-const std::string& Engine::contentFingerprint() {
-    if (m_contentFingerprint.empty()) {
-        m_contentFingerprint = fingerprintOfFolder(m_scenesDir);
-    }
-    return m_contentFingerprint;
+std::string Engine::contentFingerprint() const {
+    return fingerprintOfFolder(m_scenesDir);
 }
 
 void Engine::requestSceneLoad(std::string_view name) {

@@ -124,7 +124,7 @@ class Engine {
     // What made this game's recordings: its version and a fingerprint of its scene files, which a
     // recording must match to play back the same.
     const std::string& gameVersion() const { return m_gameVersion; }
-    const std::string& contentFingerprint();
+    std::string contentFingerprint() const;
 
     // Writes everything that must survive (window hidden, scene load, exit): the stored settings, and
     // waits for the list files still being written in the background.
@@ -165,7 +165,6 @@ class Engine {
     std::optional<Replay> m_lastSessionEnded;
     std::optional<Replay> m_watchRequest;
     std::string m_gameVersion;
-    std::string m_contentFingerprint;
 };
 
 } // namespace toad

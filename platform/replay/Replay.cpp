@@ -1,6 +1,7 @@
 #include "platform/replay/Replay.h"
 
 #include "platform/log/Printable.h"
+#include "platform/replay/Fingerprint.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,21 +13,6 @@ namespace toad {
 namespace {
 
 constexpr double kStepUnit = 1e-4; // seconds in one unit of the steps line
-
-// FNV-1a, 64 bits: enough to tell a damaged or edited file, and the same on every machine.
-std::uint64_t checksum(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : text) {
-        hash = (hash ^ c) * 1099511628211ull;
-    }
-    return hash;
-}
-
-std::string hex(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
 
 // The shortest decimal text that reads back to the same float.
 std::string shortFloat(float value) {
@@ -191,6 +177,10 @@ float quantizedStep(double seconds) {
     return static_cast<float>(units) / 10000.0f;
 }
 
+std::string Replay::sealed(std::string body, std::size_t frames) {
+    return body + "end " + std::to_string(frames) + " " + hexDigits(fnv1a(body)) + "\n";
+}
+
 std::string Replay::write() const {
     std::string text = "toad-replay " + std::to_string(kFormat) + "\n";
     text += "game " + oneLine(gameVersion) + " " + oneLine(contentFingerprint) + "\n";
@@ -219,8 +209,7 @@ std::string Replay::write() const {
     for (const InputEvent& e : events) {
         text += InputScript::line(e) + "\n";
     }
-    text += "end " + std::to_string(steps.size()) + " " + hex(checksum(text)) + "\n";
-    return text;
+    return sealed(std::move(text), steps.size());
 }
 
 std::optional<Replay> Replay::parse(const std::string& text, const std::string& fileLabel,
@@ -239,7 +228,7 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
     std::size_t frames = 0;
     std::string sum, rest;
     endWords >> frames >> sum >> rest;
-    if (sum != hex(checksum(body)) || !rest.empty()) {
+    if (sum != hexDigits(fnv1a(body)) || !rest.empty()) {
         return fail(0, "its checksum does not match: the file was changed or damaged after it was written");
     }
 

@@ -77,6 +77,8 @@ struct Replay {
     std::optional<ReplayResult> result;
 
     std::string write() const;
+    // `body`, the file up to its end line, with the end line that counts `frames` and seals it.
+    static std::string sealed(std::string body, std::size_t frames);
     // Empty optional with `error` naming the file's fault (fileLabel:line: what is wrong).
     static std::optional<Replay> parse(const std::string& text, const std::string& fileLabel,
                                        std::string& error);

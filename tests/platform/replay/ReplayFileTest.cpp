@@ -106,16 +106,9 @@ std::string edited(std::string text, const std::string& from, const std::string&
 }
 
 std::string resealed(const std::string& text) {
-    // Recompute the end line the way write() does, over the body as edited.
-    const std::string body = text.substr(0, text.rfind("\nend ") + 1);
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : body) {
-        hash = (hash ^ c) * 1099511628211ull;
-    }
-    char sum[17];
-    std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(hash));
-    const auto frames = text.substr(text.rfind("\nend ") + 5);
-    return body + "end " + frames.substr(0, frames.find(' ')) + " " + sum + "\n";
+    const std::size_t end = text.rfind("\nend ") + 1;
+    const std::string frames = text.substr(end + 4, text.find(' ', end + 4) - (end + 4));
+    return Replay::sealed(text.substr(0, end), std::stoul(frames));
 }
 
 TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsFault) {
